@@ -8,6 +8,10 @@
 #include "charset/charset.h"
 #include "font/glyph_table.h"
 
+extern "C" {
+#include "firmware/font_text.h"
+}
+
 // The encoder's functions stay private to this file, so no other part of the program can come
 // to depend on them or clash with another copy.
 #define STB_IMAGE_WRITE_STATIC
@@ -159,6 +163,44 @@ void write_png_bytes(void* context, void* data, int size) {
         out.ok = false;
 }
 
+PreviewStatus write_png(Sink sink, const Canvas& canvas) {
+    const int height =
+        static_cast<int>(canvas.pixels.size() / static_cast<std::size_t>(canvas.width));
+    PngOutput out{sink};
+    if (stbi_write_png_to_func(write_png_bytes, &out, canvas.width, height, 1, canvas.pixels.data(),
+                               canvas.width) == 0 ||
+        !out.ok)
+        return PreviewStatus::kWriteFailed;
+    return PreviewStatus::kOk;
+}
+
+// The frame at one image pixel per dot: ink, paper, and the blank cells' paper tinted and
+// hatched.
+Canvas frame_canvas(const TextFrame& frame) {
+    Canvas canvas{frame.width, std::vector<Grey>(static_cast<std::size_t>(frame.width) *
+                                                     static_cast<std::size_t>(frame.height),
+                                                 kFramePaper)};
+    for (const BlankCell& blank : frame.blank) {
+        const int left = std::max(blank.x, 0);
+        const int top = std::max(blank.y, 0);
+        // In long long: a cell near INT_MAX must not overflow.
+        const auto right =
+            std::min<long long>(static_cast<long long>(blank.x) + blank.width, frame.width);
+        const auto bottom =
+            std::min<long long>(static_cast<long long>(blank.y) + FONT_TEXT_LINE, frame.height);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x)
+                canvas.at(x, y) = (x + y) % kHatchSpacing == 0 ? kBlankHatch : kBlankTint;
+        }
+    }
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame_pixel(frame, x, y)) canvas.at(x, y) = kFrameInk;
+        }
+    }
+    return canvas;
+}
+
 }  // namespace
 
 PreviewLayout preview_layout(int glyph_count, int scale) {
@@ -182,12 +224,24 @@ PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale) {
     // no per-row choice of filter take a third less time for a somewhat larger file.
     stbi_write_png_compression_level = 5;
     stbi_write_force_png_filter = 0;
-    PngOutput out{sink};
-    if (stbi_write_png_to_func(write_png_bytes, &out, layout.width, layout.height, 1,
-                               canvas.pixels.data(), layout.width) == 0 ||
-        !out.ok)
-        return PreviewStatus::kWriteFailed;
-    return PreviewStatus::kOk;
+    return write_png(sink, canvas);
+}
+
+PreviewStatus write_frame_preview(Sink sink, const TextFrame& frame, int scale) {
+    if (scale < kMinPreviewScale || scale > kMaxPreviewScale)
+        return PreviewStatus::kScaleOutOfRange;
+    const Canvas dots = frame_canvas(frame);
+    if (scale == 1) return write_png(sink, dots);
+    Canvas canvas{frame.width * scale,
+                  std::vector<Grey>(static_cast<std::size_t>(frame.width) * scale *
+                                        static_cast<std::size_t>(frame.height) * scale,
+                                    kFrameGap)};
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x)
+            canvas.fill(x * scale, y * scale, scale - 1, scale - 1,
+                        dots.pixels[static_cast<std::size_t>(y) * frame.width + x]);
+    }
+    return write_png(sink, canvas);
 }
 
 }  // namespace glyfor

@@ -1,6 +1,9 @@
 // Draws the glyphs of a read font file as a PNG picture, to see what a firmware will show.
 #pragma once
 
+#include <cstdint>
+
+#include "font/firmware_text.h"
 #include "font/font_reader.h"
 #include "font/sink.h"
 
@@ -40,5 +43,16 @@ enum class PreviewStatus {
 
 // The whole PNG file into the sink. The one image buffer is allocated for the call.
 PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale);
+
+// Grey levels of the picture of a frame.
+inline constexpr std::uint8_t kFrameInk = 0;
+inline constexpr std::uint8_t kFramePaper = 255;
+// Between the dots at scales above 1.
+inline constexpr std::uint8_t kFrameGap = 236;
+
+// The frame as a PNG, each pixel a square of scale x scale image pixels. At scale 1 the picture
+// is the frame's size, ink 0 and paper 255; above it, each square is a dot with a one-pixel gap
+// right and below, as on an LCD. A blank cell's paper is grey and hatched.
+PreviewStatus write_frame_preview(Sink sink, const TextFrame& frame, int scale);
 
 }  // namespace glyfor

@@ -78,8 +78,12 @@ int parse_failure(const CLI::ParseError& error, const CLI::App& app) {
         // "NAME: 1 required TEXT missing": an option without its value.
         const std::string what = mismatch->what();
         const std::string option = what.substr(0, what.find(':'));
-        return usage_error("option " + option +
-                           (option == "--scale" ? " needs a number" : " needs a file name"));
+        const char* value = " needs a file name";
+        if (option == "--scale") value = " needs a number";
+        if (option == "--text") value = " needs a text";
+        if (option == "--size") value = " needs WxH";
+        if (option == "--at") value = " needs X,Y";
+        return usage_error("option " + option + value);
     }
     if (app.get_subcommands().empty()) return usage_error("no command given");
     return usage_error(error.what());

@@ -2,21 +2,38 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <climits>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/cli/input.h"
 #include "app/cli/output.h"
+#include "app/cli/terminal.h"
+#include "font/firmware_text.h"
 
 namespace glyfor::cli {
 
 const CommandHelp kPreviewHelp = {
     "preview",
-    "preview [--scale N] [-o OUT.png] FONT\n",
+    "preview [--scale N] [-o OUT.png] FONT\n"
+    "preview --text TEXT | --text-file FILE --size WxH [--at X,Y] [--scale N] -o OUT.png FONT\n",
     "preview    Draws every glyph of the font file FONT as a PNG, 16 to a row in JIS order,\n"
     "           each labelled with its code; a blank glyph has a grey, hatched cell.\n"
-    "  --scale N  pixels per glyph dot, 1..8 (default 3)\n"
-    "  -o OUT     the picture (default FONT with its extension replaced by .png); - is\n"
-    "             standard output\n",
+    "           With --text or --text-file, draws the text instead as the firmware draws it\n"
+    "           with FONT: by the firmware's own drawer (font_text.c) and readers, into a\n"
+    "           W x H frame. A character that has no glyph gets a grey, hatched cell and a\n"
+    "           warning.\n"
+    "  --scale N  pixels per glyph dot or frame pixel, 1..8 (default 3); above 1 each frame\n"
+    "             pixel is a dot with a thin gap, as on an LCD\n"
+    "  -o OUT     the picture (default FONT with its extension replaced by .png; required\n"
+    "             with a text); - is standard output\n"
+    "  --text TEXT       in the terminal's character set: UTF-8 is converted to CP932\n"
+    "  --text-file FILE  Shift-JIS bytes as stored; LF starts a new line, CR is skipped, and a\n"
+    "                    NUL byte ends the text as it ends a C string\n"
+    "  --size WxH        the frame, 1..1024 pixels each way\n"
+    "  --at X,Y          the top left corner of the first character (default 0,0); it may\n"
+    "                    lie outside the frame\n",
     false,
 };
 
@@ -40,6 +57,10 @@ int parse_scale(const std::string& text, int& scale) {
 void declare_preview(CLI::App& command, PreviewOptions& options) {
     command.add_option("--scale", options.scale);
     command.add_option("-o", options.output);
+    command.add_option("--text", options.text);
+    command.add_option("--text-file", options.text_file);
+    command.add_option("--size", options.size);
+    command.add_option("--at", options.at);
     command.add_option("FONT", options.inputs);
 }
 
@@ -54,10 +75,107 @@ std::string default_preview_path(const std::string& font) {
     return (has_extension ? font.substr(0, dot) : font) + ".png";
 }
 
+// Two whole numbers with a separator, each in [low, high]: "128x64", "-3,20".
+bool parse_pair(const std::string& text, char separator, int low, int high, int& a, int& b) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos) return false;
+    const auto number = [low, high](std::string_view part, int& value) {
+        const char* end = part.data() + part.size();
+        const auto [stop, error] = std::from_chars(part.data(), end, value);
+        return !part.empty() && error == std::errc{} && stop == end && value >= low &&
+               value <= high;
+    };
+    const std::string_view whole(text);
+    return number(whole.substr(0, at), a) && number(whole.substr(at + 1), b);
+}
+
+// The largest frame: far beyond any LCD, and at the largest scale still a picture that fits
+// in memory.
+constexpr int kMaxFrameSide = 1024;
+
+// Where a byte of the text file lies, as compilers count: LINE from 1 by LF, COL in bytes
+// from 1. The offsets come in increasing order.
+struct TextPlace {
+    std::string_view text;
+    std::size_t offset = 0;
+    std::size_t line = 1;
+    std::size_t line_start = 0;
+
+    void advance(std::size_t to) {
+        for (; offset < to; ++offset) {
+            if (text[offset] == '\n') {
+                ++line;
+                line_start = offset + 1;
+            }
+        }
+    }
+};
+
+// One warning for each code the frame shows as a blank cell, at its first use.
+void warn_blank_cells(const TextFrame& frame, const std::string& text, const std::string& file,
+                      const std::string& font) {
+    const TerminalCharset charset = terminal_charset();
+    std::vector<bool> warned(0x10000);
+    TextPlace place{text};
+    for (const BlankCell& blank : frame.blank) {
+        if (warned[blank.code]) continue;
+        warned[blank.code] = true;
+        if (file.empty()) {
+            std::fprintf(stderr, "%s: warning: ", kProgram);
+        } else {
+            place.advance(blank.offset);
+            std::fprintf(stderr, "%s:%zu:%zu: warning: ", file.c_str(), place.line,
+                         blank.offset - place.line_start + 1);
+        }
+        std::fprintf(stderr, "%s is not in %s\n", describe_code(blank.code, charset).c_str(),
+                     blank.code > 0xFF ? font.c_str() : "the half-width font");
+    }
+}
+
+int run_text_preview(const PreviewOptions& options) {
+    if (!options.text.empty() && !options.text_file.empty())
+        return usage_error("--text and --text-file cannot go together");
+    if (options.output.empty()) return usage_error("preview --text needs -o OUT.png");
+    int width = 0;
+    int height = 0;
+    if (!parse_pair(options.size, 'x', 1, kMaxFrameSide, width, height)) {
+        return usage_error(options.size.empty() ? "preview --text needs --size WxH"
+                                                : "--size must be WxH, each from 1 to " +
+                                                      std::to_string(kMaxFrameSide));
+    }
+    int x = 0;
+    int y = 0;
+    if (!options.at.empty() && !parse_pair(options.at, ',', INT_MIN, INT_MAX, x, y))
+        return usage_error("--at must be X,Y, two whole numbers");
+    int scale = 0;
+    if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
+    std::string text;
+    if (!options.text.empty()) {
+        const TerminalText typed = shift_jis_from_terminal(options.text.back(), terminal_charset());
+        if (!typed.ok) return usage_error("--text: " + typed.message);
+        text = typed.bytes;
+    } else if (const int error = read_whole_file(options.text_file, text); error != 0) {
+        return file_error(options.text_file, error);
+    }
+    const std::string& path = options.inputs.front();
+    std::string bytes;
+    if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
+    const auto font = std::make_unique<FontFile>();
+    if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
+    const TextFrame frame = draw_firmware_text(*font, text, width, height, x, y);
+    warn_blank_cells(frame, text, options.text_file, path);
+    return write_output(options.output, [&frame, scale](Sink sink) {
+        return write_frame_preview(sink, frame, scale) == PreviewStatus::kOk;
+    });
+}
+
 }  // namespace
 
 int run_preview(const PreviewOptions& options) {
     if (options.inputs.size() != 1) return usage_error("preview needs one FONT");
+    if (!options.text.empty() || !options.text_file.empty()) return run_text_preview(options);
+    if (!options.size.empty() || !options.at.empty())
+        return usage_error("--size and --at go with --text or --text-file");
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
     const std::string& path = options.inputs.front();

@@ -19,6 +19,11 @@ struct PreviewOptions {
     std::string scale = std::to_string(kDefaultPreviewScale);
     std::string output;
     std::vector<std::string> inputs;
+    // A text drawn into a frame instead of the glyphs: typed, or in a file.
+    std::vector<std::string> text;
+    std::string text_file;
+    std::string size;
+    std::string at;
 };
 
 extern const CommandHelp kPreviewHelp;
