@@ -119,6 +119,18 @@ check --font a.inc --font b.inc ascii.txt|option --font given twice
 preview -o a.png -o b.png usage.inc|option -o given twice
 help frobnicate|unknown command frobnicate
 help generate scan|help takes one COMMAND
+preview --text A --text-file t.txt --size 8x8 -o a.png usage.inc|--text and --text-file cannot go together
+preview --text A -o a.png usage.inc|preview --text needs --size WxH
+preview --text A --size 8x8 usage.inc|preview --text needs -o OUT.png
+preview --text A --size 0x8 -o a.png usage.inc|--size must be WxH, each from 1 to 1024
+preview --text A --size 8x1025 -o a.png usage.inc|--size must be WxH, each from 1 to 1024
+preview --text A --size 8*8 -o a.png usage.inc|--size must be WxH, each from 1 to 1024
+preview --text A --size 8x8x -o a.png usage.inc|--size must be WxH, each from 1 to 1024
+preview --text A --size 8x8 --at 1 -o a.png usage.inc|--at must be X,Y, two whole numbers
+preview --text A --size 8x8 --at 1,2147483648 -o a.png usage.inc|--at must be X,Y, two whole numbers
+preview --text A --size 8x8 --scale 9 -o a.png usage.inc|--scale must be a whole number from 1 to 8
+preview --size 8x8 usage.inc|--size and --at go with --text or --text-file
+preview usage.inc --text|option --text needs a text
 EOF
 
 # Help: exit 0, the usage on stdout, and no generation even with files named.
@@ -478,6 +490,44 @@ for args in "generate -q -o - $sample" "generate -q -o $work/full.inc --preview 
     stderr_has "glyfor-cli: stdout: "
     done_case "$before"
 done
+
+# preview --text and --text-file: a character FONT lacks is told once, at its first place in a
+# text file, in the terminal's character set, and the picture is still drawn.
+printf '\212\277' > "$work/kan.txt"
+"$cli" generate -q -o "$work/kan.inc" "$work/kan.txt"
+printf 'A\r\n \210\237\212\277\210\237' > "$work/screen.txt"
+for locale in C.UTF-8 C; do
+    before=$failed
+    export LC_ALL=$locale
+    if run 0 preview --text-file screen.txt --size 40x32 -o screen.png kan.inc; then
+        case $locale in
+        C.UTF-8) told="screen.txt:2:2: warning: 0x889f (U+4E9C 亜) is not in kan.inc" ;;
+        *) told="screen.txt:2:2: warning: 0x889f (U+4E9C) is not in kan.inc" ;;
+        esac
+        [ "$(cat "$work/stderr")" = "$told" ] || fail "stderr: $(cat "$work/stderr")"
+        [ "$(head -c 8 "$work/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+            fail "screen.png is no PNG"
+    fi
+    done_case "$before"
+done
+# Typed text is converted from UTF-8, and refused in a terminal that is neither UTF-8 nor
+# Shift-JIS.
+before=$failed
+export LC_ALL=C.UTF-8
+if run 0 preview --text "漢亜" --size 28x16 -o - kan.inc; then
+    [ "$(cat "$work/stderr")" = "glyfor-cli: warning: 0x889f (U+4E9C 亜) is not in kan.inc" ] ||
+        fail "stderr: $(cat "$work/stderr")"
+    [ -s "$work/stdout" ] || fail "no picture on stdout"
+fi
+done_case "$before"
+before=$failed
+export LC_ALL=C
+if run 2 preview --text "漢" --size 28x16 -o typed.png kan.inc; then
+    stderr_has "glyfor-cli: --text: byte 0xe6 is not ASCII, and the locale's character set is neither UTF-8 nor Shift-JIS"
+    no_file typed.png
+fi
+done_case "$before"
+unset LC_ALL
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,14 +3,17 @@
 # built with avr-gcc for an ATmega2560, with the half-width font and the Kanji reader around a
 # font of the string's kanji but one, both fonts placed above the first 64 KB of flash, and run
 # in simavr. The screens it sends must be, byte for byte, those of the same code on the host,
-# built there in the other byte form, and those must be the golden pictures GOLDEN.
-# Usage: avr_text_test.sh GLYFOR_CLI CC GOLDEN WORK_DIR
+# built there in the other byte form, and those must be the golden pictures GOLDEN. The screens
+# drawn at a place must also be what `glyfor-cli preview --text --scale 1` draws there, read
+# by PNG_FRAME.
+# Usage: avr_text_test.sh GLYFOR_CLI CC GOLDEN WORK_DIR PNG_FRAME
 set -eu
 
 cli=$1
 cc=$2
 golden=$3
 work=$4
+png_frame=$5
 here=$(cd "$(dirname "$0")" && pwd)
 firmware=$(cd "$here/../../firmware" && pwd)
 
@@ -85,7 +88,40 @@ if ! cmp -s "$work/host/screens.txt" "$work/avr/uart.txt"; then
     diff "$work/host/screens.picture" "$work/avr/screens.picture" >&2 || true
     failed=1
 fi
+# preview --text draws the string, typed in a UTF-8 terminal, at each place of a screen.
+mkdir -p "$work/preview"
+utf8_text=$(iconv -f CP932 -t UTF-8 "$text")
+signed16() {
+    v=$((0x$1))
+    [ "$v" -lt 32768 ] || v=$((v - 65536))
+    echo "$v"
+}
+places=$(awk '/^screen [0-9a-f]+ [0-9a-f]+ end/ { print $2, $3 }' "$work/host/screens.txt")
+[ -n "$places" ] || { echo "avr_text: no screen with a place in the host's output" >&2; exit 1; }
+echo "$places" | while read -r hx hy; do
+    x=$(signed16 "$hx")
+    y=$(signed16 "$hy")
+    out=$work/preview/screen_${x}_$y
+    LC_ALL=C.UTF-8 "$cli" preview --text "$utf8_text" --size 128x32 "--at=$x,$y" --scale 1 \
+        -o "$out.png" "$work/host/font.inc" 2> "$out.err"
+    "$png_frame" "$out.png" > "$out.txt"
+    awk -v header="screen $hx $hy " 'index($0, header) == 1 { on = 1; next }
+        on && /^screen|^width/ { exit } on { print }' "$work/host/screens.txt" > "$out.expected"
+    if ! cmp -s "$out.expected" "$out.txt"; then
+        echo "avr_text: preview --text at $x,$y differs from the host's screen" >&2
+        diff "$out.expected" "$out.txt" >&2 || true
+        exit 1
+    fi
+    # The two codes no font holds are told, each once.
+    if ! grep -q "warning: 0x889f (U+4E9C 亜) is not in" "$out.err" ||
+        ! grep -q "warning: 0xf040 (U+E000 .*) is not in" "$out.err" ||
+        [ "$(wc -l < "$out.err")" -ne 2 ]; then
+        echo "avr_text: preview --text at $x,$y did not warn of 0x889f and 0xf040 once each:" >&2
+        cat "$out.err" >&2
+        exit 1
+    fi
+done || failed=1
 [ "$failed" -eq 0 ] || exit 1
 # The first screen, for the log.
 awk 'NR > 1 && /^screen/ { exit } { print }' "$work/avr/screens.picture"
-echo "avr_text: the screens are the host's and the golden ones"
+echo "avr_text: the screens are the host's, the golden ones and preview --text's"
