@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: test deps run native windows fuzz fuzz-build bench dist dist-test
+.PHONY: test deps run native windows fuzz fuzz-build bench deb dist dist-test
 
 FUZZERS = fuzz_set_text fuzz_scan fuzz_settings fuzz_literal_scan fuzz_font_reader
 # Seconds each fuzzer runs, in `make test` as in `make fuzz`.
@@ -26,14 +26,19 @@ run:
 	cmake --build --preset windows --target glyfor
 	tools/wine-run --display build/windows/glyfor.exe
 
-# The packages in dist/: glyfor-cli as a Debian package from an optimised native build, and the
-# Windows programs as a zip. The Windows build is the tests' own, so its packaging builds them.
-dist: deps
+# glyfor-cli as a Debian package in dist/, from an optimised native build of what it ships
+# alone: no Windows toolchain, no tests.
+deb: deps
 	cmake --preset release
-	cmake --build --preset release
+	cmake --build --preset release --target glyfor-cli man-page package-changelog
 	cpack --preset deb
+	rm -rf dist/_CPack_Packages
+
+# The packages in dist/: the Debian package, and the Windows programs as a zip, with the
+# window probe that its test opens the window with; the Windows test suite is not built.
+dist: deb
 	cmake --preset windows
-	cmake --build --preset windows
+	cmake --build --preset windows --target glyfor glyfor-cli window_probe
 	cpack --preset zip
 	rm -rf dist/_CPack_Packages
 

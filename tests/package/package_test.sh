@@ -34,6 +34,10 @@ LC_ALL=C awk 'list && /^\*\//{exit} list{print} /^\/\*[^*]/{list=1}' \
 [ -s input.txt ] || fail "no character list in $golden/sparse_49.inc"
 export SOURCE_DATE_EPOCH=1796857500  # 2026-12-09 23:05:00 UTC
 
+# The notice of every font whose glyphs the programs carry, as the source tree has them.
+notices=$(cd "$golden/../../font" && ls ./*.NOTICE)
+bdfs=$(cd "$golden/../../font" && ls ./*.bdf)
+
 # Every file of the package, nothing more.
 expect_files() {
     (cd "$1" && find . -type f | sort) >files.txt
@@ -56,10 +60,16 @@ deb)
     [ "$(dpkg-deb -f "$package" Architecture)" = "$(dpkg --print-architecture)" ] ||
         fail "package architecture"
     dpkg-deb -f "$package" Depends | grep -q libc6 || fail "no dependency on libc6"
+    maintainer=$(dpkg-deb -f "$package" Maintainer)
+    echo "$maintainer" | grep -q '^[^<]*[^ <] <[^@ >]*@[^@ >]*\.[^@ >]*>$' ||
+        fail "Maintainer '$maintainer' has no address"
     dpkg -x "$package" root
+    doc=root/usr/share/doc/glyfor-cli
     expect_files root "./usr/bin/glyfor-cli
-./usr/share/doc/glyfor-cli/7x14.NOTICE
-./usr/share/doc/glyfor-cli/K14-2004-1.NOTICE
+$(echo "$notices" | sed 's|^\./|./usr/share/doc/glyfor-cli/|')
+./usr/share/doc/glyfor-cli/README.md
+./usr/share/doc/glyfor-cli/changelog.gz
+./usr/share/doc/glyfor-cli/copyright
 ./usr/share/glyfor-cli/firmware/font_ank.c
 ./usr/share/glyfor-cli/firmware/font_ank.h
 ./usr/share/glyfor-cli/firmware/font_kanji.c
@@ -67,18 +77,35 @@ deb)
 ./usr/share/glyfor-cli/firmware/font_text.c
 ./usr/share/glyfor-cli/firmware/font_text.h
 ./usr/share/man/man1/glyfor-cli.1.gz"
-    # The man page is the usage text, commands included.
-    gzip -dc root/usr/share/man/man1/glyfor-cli.1.gz | grep -q '^\.TH GLYFOR-CLI' ||
-        fail "the man page has no title"
-    gzip -dc root/usr/share/man/man1/glyfor-cli.1.gz | grep -q 'generate' ||
-        fail "the man page lacks the usage"
+    # The copyright file in Debian's machine-readable format, with a paragraph for every font.
+    head -n 1 "$doc/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "copyright is not in the machine-readable format"
+    for bdf in $bdfs; do
+        grep -q "^Files:.* font/${bdf#./}" "$doc/copyright" || fail "copyright lacks ${bdf#./}"
+    done
+    grep -q '^License: public-domain' "$doc/copyright" || fail "copyright lacks the fonts' licence"
+    # The changelog as Debian's tools read it, its last entry this version by the maintainer.
+    gzip -dc "$doc/changelog.gz" >changelog
+    [ "$(dpkg-parsechangelog -l changelog -S Version)" = "$version" ] ||
+        fail "the changelog's last entry is not version $version"
+    [ "$(dpkg-parsechangelog -l changelog -S Maintainer)" = "$maintainer" ] ||
+        fail "the changelog's last entry is not by the Maintainer"
+    cmp -s "$doc/README.md" "$golden/../../README.md" || fail "README.md is not the README"
+    sh "$golden/../package/man_page_test.sh" root/usr/share/man/man1/glyfor-cli.1.gz \
+        root/usr/bin/glyfor-cli man_page || fail "the man page"
+    # Debian's own checks: no error; the warnings are printed for the log.
+    lintian --fail-on error --tag-display-limit 0 "$package" >lintian.txt 2>&1 || {
+        cat lintian.txt
+        fail "lintian found errors"
+    }
+    cat lintian.txt
     check_cli root/usr/bin/glyfor-cli
     ;;
 zip)
     unzip -q "$package" -d unpacked
     top=unpacked/$(basename "$package" .zip)
-    expect_files "$top" "./7x14.NOTICE
-./K14-2004-1.NOTICE
+    expect_files "$top" "$notices
 ./README.txt
 ./firmware/font_ank.c
 ./firmware/font_ank.h
