@@ -56,12 +56,21 @@ bool leads_double_byte(unsigned char byte) {
     return is_cp932_double_byte(static_cast<std::uint16_t>(byte << 8 | 0x40));
 }
 
-// Where the drawer puts the character at `offset`: the x it returns for the text from the
-// line's start up to there, so that the layout is the drawer's own.
-int drawer_x(const std::string& text, std::size_t line_start, std::size_t offset, int x) {
-    const std::string before = text.substr(line_start, offset - line_start);
-    return font_text_draw(nullptr, 0, 0, x, 0, before.c_str());
-}
+// Where the drawer puts each character of a line: the x it returns for the text before it.
+// The line is measured piece by piece, each from where the last one ended, which gives the
+// same x as the whole line and keeps a long line of many blank cells linear.
+struct LinePlace {
+    const std::string& text;
+    std::size_t from;  // the text measured so far ends here
+    int x;             // and the drawer's x after it
+
+    int x_at(std::size_t offset) {
+        const std::string piece = text.substr(from, offset - from);
+        x = font_text_draw(nullptr, 0, 0, x, 0, piece.c_str());
+        from = offset;
+        return x;
+    }
+};
 
 }  // namespace
 
@@ -77,7 +86,7 @@ TextFrame draw_firmware_text(const FontFile& font, std::string_view text, int wi
                       0);
     font_text_draw(frame.bits.data(), width, height, x, y, string.c_str());
 
-    std::size_t line_start = 0;
+    LinePlace place{string, 0, x};
     int line_y = y;
     for (std::size_t i = 0; i < string.size();) {
         const auto byte = static_cast<unsigned char>(string[i]);
@@ -87,19 +96,18 @@ TextFrame draw_firmware_text(const FontFile& font, std::string_view text, int wi
             const auto code =
                 static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(string[i + 1]));
             if (font_kanji_glyph(code) == nullptr) {
-                frame.blank.push_back(
-                    {code, i, drawer_x(string, line_start, i, x), line_y, FONT_KANJI_WIDTH});
+                frame.blank.push_back({code, i, place.x_at(i), line_y, FONT_KANJI_WIDTH});
             }
             i += 2;
             continue;
         }
         if (byte == '\n') {
-            line_start = i + 1;
+            place.from = i + 1;
+            place.x = x;
             // Held at INT_MAX as the drawer holds it.
             line_y = line_y > INT_MAX - FONT_TEXT_LINE ? INT_MAX : line_y + FONT_TEXT_LINE;
         } else if (byte != '\r' && font_ank_glyph(byte) == nullptr) {
-            frame.blank.push_back(
-                {byte, i, drawer_x(string, line_start, i, x), line_y, FONT_ANK_WIDTH});
+            frame.blank.push_back({byte, i, place.x_at(i), line_y, FONT_ANK_WIDTH});
         }
         ++i;
     }
