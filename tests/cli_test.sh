@@ -510,6 +510,18 @@ for locale in C.UTF-8 C; do
     fi
     done_case "$before"
 done
+# Strings stored as C stores them: the firmware draws the first, and the rest is noted.
+before=$failed
+printf 'A\nBC\000D\000' > "$work/strings.txt"
+if run 0 preview --text-file strings.txt --size 8x8 -o strings.png kan.inc; then
+    [ "$(cat "$work/stderr")" = "strings.txt:2:3: note: the text ends at this NUL byte, as a C string does; the 2 bytes after it are not drawn" ] ||
+        fail "stderr: $(cat "$work/stderr")"
+fi
+printf 'A\000' > "$work/strings.txt"
+if run 0 preview --text-file strings.txt --size 8x8 -o strings.png kan.inc; then
+    [ ! -s "$work/stderr" ] || fail "a final NUL was noted: $(cat "$work/stderr")"
+fi
+done_case "$before"
 # Typed text is converted from UTF-8, and refused in a terminal that is neither UTF-8 nor
 # Shift-JIS.
 before=$failed

@@ -132,6 +132,19 @@ void warn_blank_cells(const TextFrame& frame, const std::string& text, const std
     }
 }
 
+// A wording file may hold its strings as C stores them, each ending in NUL; the firmware
+// draws one string, so the rest of the file is not in the picture.
+void note_text_end(const std::string& text, const std::string& file) {
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos || nul + 1 == text.size()) return;
+    TextPlace place{text};
+    place.advance(nul);
+    std::fprintf(stderr,
+                 "%s:%zu:%zu: note: the text ends at this NUL byte, as a C string does; the %zu "
+                 "bytes after it are not drawn\n",
+                 file.c_str(), place.line, nul - place.line_start + 1, text.size() - nul - 1);
+}
+
 int run_text_preview(const PreviewOptions& options) {
     if (!options.text.empty() && !options.text_file.empty())
         return usage_error("--text and --text-file cannot go together");
@@ -164,6 +177,7 @@ int run_text_preview(const PreviewOptions& options) {
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
     const TextFrame frame = draw_firmware_text(*font, text, width, height, x, y);
     warn_blank_cells(frame, text, options.text_file, path);
+    if (!options.text_file.empty()) note_text_end(text, options.text_file);
     return write_output(options.output, [&frame, scale](Sink sink) {
         return write_frame_preview(sink, frame, scale) == PreviewStatus::kOk;
     });
