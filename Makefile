@@ -30,7 +30,7 @@ run:
 # alone: no Windows toolchain, no tests.
 deb: deps
 	cmake --preset release
-	cmake --build --preset release --target glyfor-cli man-page package-changelog
+	cmake --build --preset release --target deb-contents
 	cpack --preset deb
 	rm -rf dist/_CPack_Packages
 
