@@ -101,13 +101,13 @@ TEST_F(ReplaceFileTest, TheTemporaryFileHasAFreshNameBesideTheTarget) {
     EXPECT_EQ(names(), Names{"out.inc"});
 }
 
-TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndNamesTheTemporary) {
+// The temporary file is the writer's business; the user named the target.
+TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndNamesTheTarget) {
     ASSERT_TRUE(replace("kept", true));
     errno = ENOSPC;
     EXPECT_FALSE(replace("half a fi", false));
     EXPECT_EQ(errno, ENOSPC);
-    EXPECT_EQ(file.error_path, file.temp_path);
-    EXPECT_NE(file.temp_path, target);
+    EXPECT_EQ(file.error_path, target);
     EXPECT_EQ(read_file(target), "kept");
     EXPECT_EQ(names(), Names{"out.inc"});
 }
@@ -181,11 +181,19 @@ TEST_F(ReplaceFileTest, ALinkToAFileReplacesTheFileAndStaysALink) {
     EXPECT_EQ(fs::directory_iterator(dir / "real")->path().filename(), "font.inc");
 }
 
-TEST_F(ReplaceFileTest, ALinkToNoFileYetCreatesTheFileItNames) {
-    fs::create_symlink("made.inc", target);
-    ASSERT_TRUE(replace("new", true));
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(read_file(dir / "made.inc"), "new");
+// A link to nothing would make a file wherever it points, which is how a planted link
+// redirects a write.
+TEST_F(ReplaceFileTest, ALinkToNoFileIsRefused) {
+    fs::create_directory(dir / "real");
+    fs::create_symlink("real/made.inc", dir / "hop");
+    fs::create_symlink("hop", target);
+    errno = 0;
+    EXPECT_FALSE(replace("new", true));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(file.error_path, (dir / "hop").string());
+    EXPECT_NE(file.error_note, nullptr);
+    EXPECT_TRUE(fs::is_empty(dir / "real"));
+    EXPECT_EQ(names(), (Names{"hop", "out.inc", "real"}));
 }
 
 mode_t mode_of(const std::string& path) {

@@ -97,6 +97,11 @@ int run_generate(const GenerateOptions& options) {
     }
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
+    std::vector<NamedFile> named{{"OUT", options.output, true}};
+    if (!options.preview.empty()) named.push_back({"PNG", options.preview, true});
+    if (!options.settings_file.empty()) named.push_back({"INI", options.settings_file, false});
+    for (const std::string& input : options.inputs) named.push_back({"FILE", input, false});
+    if (const int code = refuse_shared_files(named); code != kExitOk) return code;
     LocalTime when{};
     if (const int code = banner_time(when); code != kExitOk) return code;
     const auto state = std::make_unique<SavedState>();
