@@ -132,9 +132,11 @@ bool replace_file_open(FileReplacement& file, const char* target) {
     file.replaced = found.file;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = temp_name(found.file);
+        platform::hold_fatal_signals(true);
         file.stream = platform::create_new_file(name, found);
+        if (file.stream != nullptr) file.watch = platform::watch_temp_file(name);
+        platform::hold_fatal_signals(false);
         if (file.stream != nullptr) {
-            file.watch = platform::watch_temp_file(name);
             file.temp_path = std::move(name);
             return true;
         }

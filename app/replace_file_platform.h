@@ -37,5 +37,8 @@ bool move_over(const std::string& from, const std::string& to);
 // the platform has no such signals or every entry is taken.
 int watch_temp_file(const std::string& path);
 void unwatch_temp_file(int entry);
+// Holds those signals back while on, so that none comes between the creation of a temporary
+// file and its watch.
+void hold_fatal_signals(bool on);
 
 }  // namespace glyfor::platform

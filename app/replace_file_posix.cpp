@@ -187,4 +187,19 @@ void unwatch_temp_file(int entry) {
     watched[static_cast<std::size_t>(entry)].armed.store(false);
 }
 
+void hold_fatal_signals(bool on) {
+    // The caller's own mask comes back as it was, whatever it held back itself.
+    static sigset_t previous;
+    const int error = errno;  // as the creation left it
+    if (on) {
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (const int signal_number : kFatalSignals) sigaddset(&signals, signal_number);
+        sigprocmask(SIG_BLOCK, &signals, &previous);
+    } else {
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+    }
+    errno = error;
+}
+
 }  // namespace glyfor::platform

@@ -110,4 +110,6 @@ int watch_temp_file(const std::string&) {
 
 void unwatch_temp_file(int) {}
 
+void hold_fatal_signals(bool) {}
+
 }  // namespace glyfor::platform
