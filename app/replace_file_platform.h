@@ -32,8 +32,8 @@ std::FILE* create_new_file(const std::string& path, const Target& target);
 // Renames over an existing file; false with errno set on failure.
 bool move_over(const std::string& from, const std::string& to);
 
-// A temporary file that SIGINT, SIGTERM or SIGHUP removes before the program ends, and that
-// SIGXFSZ leaves to the failed write's own cleanup. Returns the entry to unwatch, or -1 when
+// A temporary file that SIGINT, SIGTERM, SIGHUP or SIGABRT removes before the program ends, and
+// that SIGXFSZ leaves to the failed write's own cleanup. Returns the entry to unwatch, or -1 when
 // the platform has no such signals or every entry is taken.
 int watch_temp_file(const std::string& path);
 void unwatch_temp_file(int entry);

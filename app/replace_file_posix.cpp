@@ -93,7 +93,9 @@ struct WatchedFile {
     std::atomic<bool> armed{false};
 };
 std::array<WatchedFile, kWatchEntries> watched;
-constexpr std::array<int, 4> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+// SIGABRT too: an exception that nobody catches, std::bad_alloc in the middle of a picture,
+// ends the program through abort() without unwinding to the replacement's destructor.
+constexpr std::array<int, 5> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGXFSZ};
 
 void on_fatal_signal(int signal_number) {
     // A file grown past `ulimit -f`: the write that did it fails with EFBIG once the signal is

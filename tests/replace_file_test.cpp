@@ -372,11 +372,11 @@ TEST_F(ReplaceFileTest, AReplacementDroppedUncommittedLeavesTheTargetAlone) {
     EXPECT_EQ(names(), Names{"out.inc"});
 }
 
-// Killed while writing, the program still leaves no temporary file, and dies of the signal
-// as its caller expects.
+// Killed while writing, or ended by an exception nobody caught, the program still leaves no
+// temporary file, and dies of the signal as its caller expects.
 TEST_F(ReplaceFileTest, AFatalSignalWhileWritingRemovesTheTemporaryFile) {
     write_file(target, "kept");
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
         SCOPED_TRACE(signal_number);
         const int status = in_child([this, signal_number] {
             FileReplacement writing;
