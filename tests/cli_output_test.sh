@@ -116,19 +116,26 @@ done_case "$before"
 # nothing behind. The read-only directory stops only a user other than root.
 "$glyph_dump" "$work/pixels.txt" "$work/all_cells.txt"
 "$cli" generate -q -o "$work/full.inc" "$work/all_cells.txt"
-mkdir -p "$work/ro"
-chmod 555 "$work/ro"
+# The program and its input go to a directory of their own under /tmp, which that user can
+# reach wherever the build tree is.
 as_user=
 if [ "$(id -u)" -eq 0 ]; then as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"; fi
+ro_test=$(mktemp -d /tmp/glyfor-ro.XXXXXX)
+cp "$cli" "$work/in.c" "$ro_test/"
+mkdir "$ro_test/ro"
+chmod 755 "$ro_test"
+chmod 555 "$ro_test/ro"
 before=$failed
 current="generate -o ro/new.inc"
 status=0
 # shellcheck disable=SC2086
-(cd "$work" && $as_user "$cli" generate -o ro/new.inc in.c) 2> "$work/stderr" || status=$?
+(cd "$ro_test" && $as_user "./$(basename "$cli")" generate -o ro/new.inc in.c) 2> "$work/stderr" ||
+    status=$?
 [ "$status" -eq 1 ] || fail "exit $status, expected 1"
 [ "$(cat "$work/stderr")" = "glyfor-cli: ro/new.inc: Permission denied" ] ||
     fail "stderr: $(cat "$work/stderr")"
-[ -z "$(ls -A "$work/ro")" ] || fail "left: $(ls -A "$work/ro")"
+[ -z "$(ls -A "$ro_test/ro")" ] || fail "left: $(ls -A "$ro_test/ro")"
+rm -rf "$ro_test"
 done_case "$before"
 # One block of `ulimit -f` is far less than the font of every character.
 before=$failed
