@@ -61,6 +61,9 @@ generate Glyfor.inc|OUT Glyfor.inc|FILE Glyfor.inc
 preview -o font.inc font.inc|OUT font.inc|FONT font.inc
 preview -o in.c link_to_in.c|OUT in.c|FONT link_to_in.c
 preview font.png|OUT font.png|FONT font.png
+preview --text A --size 8x8 -o font.inc font.inc|OUT font.inc|FONT font.inc
+preview --text-file in.c --size 8x8 -o in.c font.inc|OUT in.c|FILE in.c
+preview --text-file link_to_in.c --size 8x8 -o in.c font.inc|OUT in.c|FILE link_to_in.c
 END_OF_CASES
 
 # Several outputs into one device, or one FILE named twice, destroy nothing.

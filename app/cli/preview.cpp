@@ -162,6 +162,10 @@ int run_text_preview(const PreviewOptions& options) {
         return usage_error("--at must be X,Y, two whole numbers");
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
+    const std::string& path = options.inputs.front();
+    std::vector<NamedFile> files = {{"OUT", options.output, true}, {"FONT", path, false}};
+    if (!options.text_file.empty()) files.push_back({"FILE", options.text_file, false});
+    if (const int code = refuse_shared_files(files); code != kExitOk) return code;
     std::string text;
     if (!options.text.empty()) {
         const TerminalText typed = shift_jis_from_terminal(options.text.back(), terminal_charset());
@@ -170,7 +174,6 @@ int run_text_preview(const PreviewOptions& options) {
     } else if (const int error = read_whole_file(options.text_file, text); error != 0) {
         return file_error(options.text_file, error);
     }
-    const std::string& path = options.inputs.front();
     std::string bytes;
     if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
     const auto font = std::make_unique<FontFile>();
