@@ -30,7 +30,8 @@ namespace {
 
 static_assert(FONT_KANJI_UNIT == kGlyphsPerPage && FONT_KANJI_SIZE == kGlyphSize);
 static_assert(kCellCount <= FONT_KANJI_PAGE * FONT_KANJI_UNIT,
-              "every cell of the code space must fit the reader's pages");
+              "every cell of the code space must fit the reader's pages: add one to "
+              "font/firmware_font.h and kPages below");
 
 char (*const kPages[FONT_KANJI_PAGE])[FONT_KANJI_SIZE] = {font_kanji1, font_kanji2, font_kanji3,
                                                           font_kanji4};
