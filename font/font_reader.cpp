@@ -29,6 +29,10 @@ enum class TokenKind {
     kEndOfDirective,
     kStray,        // a byte C has no use for here
     kOpenComment,  // a comment that runs to the end of the file; `line` is where it opens
+    // Bytes the compiler may read otherwise than the lexer would: a line join after a `//`
+    // comment or one that closes a block comment, or a CR that some compilers take for a line
+    // break. `text` says what.
+    kAmbiguous,
 };
 
 struct Token {
@@ -63,17 +67,59 @@ Lexer make_lexer(const char* data, std::size_t size) {
     return lex;
 }
 
-// Skips a comment that opens at `at`; false when it is not closed before the end of the file.
-bool skip_block_comment(Lexer& lex) {
+constexpr bool is_blank(unsigned char b) {
+    return b == ' ' || b == '\t' || b == '\f' || b == '\v';
+}
+
+// The compiler joins a line to the next where a backslash ends it, before it looks for
+// comments. Some compilers read "??/" as a backslash, and some allow blanks between it and the
+// line break. Returns where the joined line goes on, or 0 when no join starts at `i`.
+std::size_t after_line_join(const Lexer& lex, std::size_t i) {
+    const auto byte = [&lex](std::size_t at) { return at < lex.size ? lex.data[at] : '\0'; };
+    if (byte(i) == '\\') {
+        ++i;
+    } else if (byte(i) == '?' && byte(i + 1) == '?' && byte(i + 2) == '/') {
+        i += 3;
+    } else {
+        return 0;
+    }
+    while (is_blank(static_cast<unsigned char>(byte(i)))) ++i;
+    if (byte(i) == '\r') ++i;
+    return byte(i) == '\n' ? i + 1 : 0;
+}
+
+enum class CommentEnd { kClosed, kOpen, kAmbiguous };
+
+// Skips a comment that opens at `at`. A '*' and a '/' with line joins between them close it for
+// the compiler, which the writer never writes and the lexer refuses.
+CommentEnd skip_block_comment(Lexer& lex) {
     for (std::size_t i = lex.at + 2; i + 1 < lex.size; ++i) {
         if (lex.data[i] == '\n') ++lex.line;
-        if (lex.data[i] == '*' && lex.data[i + 1] == '/') {
+        if (lex.data[i] != '*') continue;
+        if (lex.data[i + 1] == '/') {
             lex.at = i + 2;
-            return true;
+            return CommentEnd::kClosed;
         }
+        std::size_t next = i + 1;
+        for (std::size_t joined; (joined = after_line_join(lex, next)) != 0;) next = joined;
+        if (next != i + 1 && next < lex.size && lex.data[next] == '/')
+            return CommentEnd::kAmbiguous;
     }
     lex.at = lex.size;
-    return false;
+    return CommentEnd::kOpen;
+}
+
+// Skips a `//` comment up to its line break. False when the compiler would read it otherwise:
+// a line join at its end makes the next line part of it, and a lone CR ends it for some
+// compilers. A Shift-JIS character whose second byte is 0x5C counts as a join, since a
+// compiler that does not know Shift-JIS reads a backslash there.
+bool skip_line_comment(Lexer& lex) {
+    for (; lex.at < lex.size && lex.data[lex.at] != '\n'; ++lex.at) {
+        const char b = lex.data[lex.at];
+        if (b == '\r' && (lex.at + 1 == lex.size || lex.data[lex.at + 1] != '\n')) return false;
+        if ((b == '\\' || b == '?') && after_line_join(lex, lex.at) != 0) return false;
+    }
+    return true;
 }
 
 Token next_token(Lexer& lex) {
@@ -88,17 +134,35 @@ Token next_token(Lexer& lex) {
             lex.in_directive = false;
             return end;
         }
-        if (b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\v') {
+        if (b == '\r' && after != '\n')
+            return Token{TokenKind::kAmbiguous, "a CR without LF, a line break to some compilers",
+                         lex.line};
+        if (is_blank(b) || b == '\r') {
             ++lex.at;
             continue;
         }
         if (b == '/' && after == '*') {
             const int opened = lex.line;
-            if (!skip_block_comment(lex)) return Token{TokenKind::kOpenComment, {}, opened};
-            continue;
+            switch (skip_block_comment(lex)) {
+                case CommentEnd::kClosed:
+                    continue;
+                case CommentEnd::kOpen:
+                    return Token{TokenKind::kOpenComment, {}, opened};
+                case CommentEnd::kAmbiguous:
+                    return Token{TokenKind::kAmbiguous,
+                                 "'*', a backslash and a line break, then '/' close the comment "
+                                 "for the compiler",
+                                 lex.line};
+            }
         }
         if (b == '/' && after == '/') {
-            while (lex.at < lex.size && lex.data[lex.at] != '\n') ++lex.at;
+            if (!skip_line_comment(lex))
+                return Token{TokenKind::kAmbiguous,
+                             lex.data[lex.at] == '\r'
+                                 ? "a CR without LF ends the // comment for some compilers"
+                                 : "a backslash (byte 0x5c) or ?\?/ at the end of the // comment "
+                                   "joins the next line to it",
+                             lex.line};
             continue;
         }
         Token token{TokenKind::kPunct, {}, lex.line};
@@ -123,27 +187,31 @@ Token next_token(Lexer& lex) {
     return Token{TokenKind::kEnd, {}, lex.end_line};
 }
 
-// A C integer literal, decimal or hexadecimal; large values saturate so that they still fail
-// every range check.
+// A C integer constant as C reads it: hexadecimal after 0x, octal after a leading 0 (0700 is
+// 448), decimal otherwise. A suffix is refused: it changes the type, and with it what a minus
+// sign before the constant gives, and the writer never writes one. Large values saturate so
+// that they still fail every range check.
 bool parse_number(std::string_view text, std::int64_t& value) {
     constexpr std::int64_t kSaturated = std::int64_t{1} << 40;
     int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text.remove_prefix(2);
+    } else if (text.size() >= 2 && text[0] == '0') {
+        base = 8;
     }
+    if (text.empty()) return false;
     value = 0;
     for (const char ch : text) {
-        int digit = 0;
+        int digit = base;
         if (ch >= '0' && ch <= '9') {
             digit = ch - '0';
-        } else if (base == 16 && ch >= 'a' && ch <= 'f') {
+        } else if (ch >= 'a' && ch <= 'f') {
             digit = ch - 'a' + 10;
-        } else if (base == 16 && ch >= 'A' && ch <= 'F') {
+        } else if (ch >= 'A' && ch <= 'F') {
             digit = ch - 'A' + 10;
-        } else {
-            return false;
         }
+        if (digit >= base) return false;
         value = std::min(value * base + digit, kSaturated);
     }
     return true;
@@ -224,6 +292,9 @@ bool advance(Parser& p) {
     p.token = next_token(p.lex);
     if (p.token.kind == TokenKind::kOpenComment)
         return fail(p, p.token.line, "comment is not closed before the end of the file");
+    if (p.token.kind == TokenKind::kAmbiguous)
+        return fail(p, p.token.line, "%.*s", static_cast<int>(p.token.text.size()),
+                    p.token.text.data());
     return true;
 }
 
@@ -263,7 +334,9 @@ bool read_value(Parser& p, std::int64_t& value) {
     if (p.token.kind != TokenKind::kNumber)
         return fail(p, p.token.line, "expected a number, found %s", quote(p.token).data());
     if (!parse_number(p.token.text, value))
-        return fail(p, p.token.line, "%s is not a number", quote(p.token).data());
+        return fail(p, p.token.line,
+                    "%s is not a decimal, octal or hexadecimal number without a suffix",
+                    quote(p.token).data());
     if (negative) value = -value;
     return advance(p);
 }
@@ -544,8 +617,14 @@ FontReadResult read_font_source(const char* data, std::size_t size, FontFile& ou
     std::fill(out.glyphs.begin(), out.glyphs.end(), Glyph{});
     out.differing_glyphs = 0;
 
-    Parser p{make_lexer(data, size), out};
-    p.result.ok = read_file(p);
+    // Not even its line breaks are counted.
+    const bool too_large = size > kMaxFontSourceSize;
+    Parser p{make_lexer(data, too_large ? 0 : size), out};
+    p.result.ok = too_large ? fail(p, 1,
+                                   "the file is larger than %zu bytes, more than any font file "
+                                   "holds",
+                                   kMaxFontSourceSize)
+                            : read_file(p);
     if (p.result.ok) p.result.line = 0;
     return p.result;
 }
