@@ -62,7 +62,7 @@ int run_preview(const PreviewOptions& options) {
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
     const std::string& path = options.inputs.front();
     std::string bytes;
-    if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
+    if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
     return write_preview(options.output.empty() ? default_preview_path(path) : options.output,
