@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "charset/charset.h"
 #include "font/glyph_table.h"
@@ -95,7 +97,7 @@ PreviewLayout layout_for(const LabelFont& label, int glyph_count, int scale) {
 
 struct Canvas {
     int width;
-    std::vector<Grey> pixels;
+    std::unique_ptr<Grey[]> pixels;
 
     Grey& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void fill(int x, int y, int w, int h, Grey grey) {
@@ -170,9 +172,15 @@ PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale) {
         return PreviewStatus::kScaleOutOfRange;
     const LabelFont label = label_font();
     const PreviewLayout layout = layout_for(label, count_set(font.set), scale);
-    Canvas canvas{
-        layout.width,
-        std::vector<Grey>(static_cast<std::size_t>(layout.width) * layout.height, kPaper)};
+    // Every cell at the largest scale takes about 160 MB: a machine that cannot spare them gets
+    // an error, not an abort.
+    const std::size_t area = static_cast<std::size_t>(layout.width) * layout.height;
+    Canvas canvas{layout.width, std::unique_ptr<Grey[]>(new (std::nothrow) Grey[area])};
+    if (canvas.pixels == nullptr) {
+        errno = ENOMEM;
+        return PreviewStatus::kOutOfMemory;
+    }
+    std::fill_n(canvas.pixels.get(), area, kPaper);
     int n = 0;
     for (cell c = 0; c < kCellCount; ++c) {
         if (font.set.flags[static_cast<std::size_t>(c)] == 0) continue;
@@ -184,7 +192,7 @@ PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale) {
     stbi_write_force_png_filter = 0;
     PngOutput out{sink};
     if (stbi_write_png_to_func(write_png_bytes, &out, layout.width, layout.height, 1,
-                               canvas.pixels.data(), layout.width) == 0 ||
+                               canvas.pixels.get(), layout.width) == 0 ||
         !out.ok)
         return PreviewStatus::kWriteFailed;
     return PreviewStatus::kOk;
