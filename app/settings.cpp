@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 
@@ -114,6 +115,9 @@ void copy_slot(TextSlot& target, const char* text) {
     }
     target[i] = '\0';
 }
+
+// Line numbers are ints: no file that is read has that many lines.
+static_assert(kMaxSettingsFileSize < INT_MAX);
 
 // Where the one reading of a settings file stands. The strict check is this reading with
 // `check` set: it stops at the first line the window would read other than as written, or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,9 @@ struct Token {
     std::string_view text;
     int line = 1;
 };
+
+// Line numbers are ints: no file that is read has that many lines.
+static_assert(kMaxFontSourceSize < INT_MAX);
 
 struct Lexer {
     const char* data;
@@ -217,10 +221,11 @@ bool parse_number(std::string_view text, std::int64_t& value) {
     return true;
 }
 
-// The trailing decimal number of `word` after `prefix`, as in KFONT3 or font_kanji3.
+// The trailing decimal number of `word` after `prefix`, as in KFONT3. A name is no number to
+// the linker: KFONT03 is another section than KFONT3, so a leading zero makes no such name.
 bool numbered_name(std::string_view word, std::string_view prefix, int& number) {
     if (word.size() <= prefix.size() || word.size() > prefix.size() + 3) return false;
-    if (word.substr(0, prefix.size()) != prefix) return false;
+    if (word.substr(0, prefix.size()) != prefix || word[prefix.size()] == '0') return false;
     number = 0;
     for (const char ch : word.substr(prefix.size())) {
         if (!is_digit(static_cast<unsigned char>(ch))) return false;

@@ -236,6 +236,8 @@ TEST(FontReader, NamesTheLineAndTheFaultOfADamagedFile) {
          "line 43: glyph 21 is one more than the index's 20 codes"},
         {"the second array misnumbered", plain, replace(22, "KFONT1", "KFONT2"),
          "line 22: section KFONT2 where KFONT1 belongs"},
+        {"a section named with a leading zero, another section to the linker", plain,
+         replace(22, "KFONT1", "KFONT01"), "line 22: expected a section KFONTn, found 'KFONT01'"},
         {"the sections mixed", plain, replace(46, "@@CNSTL\t\t@@CNSTL", ""),
          "line 46: the section syntax differs from the sections before it"},
         {"the closing section missing", plain, remove(46),
