@@ -626,9 +626,9 @@ FontReadResult read_font_source(const char* data, std::size_t size, FontFile& ou
     const bool too_large = size > kMaxFontSourceSize;
     Parser p{make_lexer(data, too_large ? 0 : size), out};
     p.result.ok = too_large ? fail(p, 1,
-                                   "the file is larger than %zu bytes, more than any font file "
+                                   "the file is larger than %llu bytes, more than any font file "
                                    "holds",
-                                   kMaxFontSourceSize)
+                                   static_cast<unsigned long long>(kMaxFontSourceSize))
                             : read_file(p);
     if (p.result.ok) p.result.line = 0;
     return p.result;

@@ -30,8 +30,8 @@ int read_whole_file(const std::string& path, std::size_t max_size, const char* w
     std::fclose(stream);
     if (error != 0) return file_error(path, error);
     if (bytes.size() > max_size) {
-        std::fprintf(stderr, "%s: %s: larger than %zu bytes, more than any %s holds\n", kProgram,
-                     path.c_str(), max_size, what);
+        std::fprintf(stderr, "%s: %s: larger than %llu bytes, more than any %s holds\n", kProgram,
+                     path.c_str(), static_cast<unsigned long long>(max_size), what);
         return kExitFileError;
     }
     return kExitOk;
