@@ -545,7 +545,8 @@ TEST_F(SettingsTest, TheLargestFileTheWindowWritesIsWithinTheLimit) {
 }
 
 TEST_F(SettingsTest, NoMoreThanTheLimitIsRead) {
-    std::FILE* large = std::tmpfile();
+    const fs::path path = fs::temp_directory_path() / "glyfor_settings_limit_test.ini";
+    std::FILE* large = std::fopen(path.string().c_str(), "w+b");
     ASSERT_NE(large, nullptr);
     const std::string block(65536, 'x');
     for (std::size_t written = 0; written <= kMaxSettingsFileSize; written += block.size())
@@ -554,6 +555,7 @@ TEST_F(SettingsTest, NoMoreThanTheLimitIsRead) {
     load_settings_from_file(large);
     EXPECT_EQ(std::ftell(large), static_cast<long>(kMaxSettingsFileSize));
     std::fclose(large);
+    fs::remove(path);
 }
 
 #ifndef _WIN32
