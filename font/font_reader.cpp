@@ -92,38 +92,67 @@ std::size_t after_line_join(const Lexer& lex, std::size_t i) {
     return byte(i) == '\n' ? i + 1 : 0;
 }
 
+// A byte that starts a two-byte character to a compiler that reads Shift-JIS, which takes the
+// byte after it as the second byte, whatever that is.
+constexpr bool starts_pair(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 enum class CommentEnd { kClosed, kOpen, kAmbiguous };
 
-// Skips a comment that opens at `at`. A '*' and a '/' with line joins between them close it for
-// the compiler, which the writer never writes and the lexer refuses.
-CommentEnd skip_block_comment(Lexer& lex) {
+// Skips a comment that opens at `at`. Where the compiler may find its end elsewhere, `why` tells
+// how: the writer writes no such comment.
+CommentEnd skip_block_comment(Lexer& lex, const char*& why) {
+    bool second_byte = false;
     for (std::size_t i = lex.at + 2; i + 1 < lex.size; ++i) {
-        if (lex.data[i] == '\n') ++lex.line;
-        if (lex.data[i] != '*') continue;
+        const auto b = static_cast<unsigned char>(lex.data[i]);
+        if (b == '\n') ++lex.line;
+        const bool paired = second_byte;
+        second_byte = !paired && starts_pair(b);
+        if (b != '*') continue;
         if (lex.data[i + 1] == '/') {
+            if (paired) {
+                why =
+                    "a Shift-JIS lead byte before '*/' takes the '*' for its second byte, "
+                    "which keeps the comment open";
+                return CommentEnd::kAmbiguous;
+            }
             lex.at = i + 2;
             return CommentEnd::kClosed;
         }
         std::size_t next = i + 1;
         for (std::size_t joined; (joined = after_line_join(lex, next)) != 0;) next = joined;
-        if (next != i + 1 && next < lex.size && lex.data[next] == '/')
+        if (next != i + 1 && next < lex.size && lex.data[next] == '/') {
+            why = "'*', a backslash and a line break, then '/' close the comment for the compiler";
             return CommentEnd::kAmbiguous;
+        }
     }
     lex.at = lex.size;
     return CommentEnd::kOpen;
 }
 
-// Skips a `//` comment up to its line break. False when the compiler would read it otherwise:
-// a line join at its end makes the next line part of it, and a lone CR ends it for some
-// compilers. A Shift-JIS character whose second byte is 0x5C counts as a join, since a
-// compiler that does not know Shift-JIS reads a backslash there.
-bool skip_line_comment(Lexer& lex) {
-    for (; lex.at < lex.size && lex.data[lex.at] != '\n'; ++lex.at) {
-        const char b = lex.data[lex.at];
-        if (b == '\r' && (lex.at + 1 == lex.size || lex.data[lex.at + 1] != '\n')) return false;
-        if ((b == '\\' || b == '?') && after_line_join(lex, lex.at) != 0) return false;
+// Skips a `//` comment up to its line break. Null, or why the compiler may read it otherwise:
+// a line join at its end makes the next line part of it, a lone CR ends it for some compilers,
+// and a Shift-JIS lead byte before the line break takes the break for its second byte. A
+// character whose second byte is 0x5C counts as a join, since a compiler that does not know
+// Shift-JIS reads a backslash there.
+const char* skip_line_comment(Lexer& lex) {
+    bool second_byte = false;
+    for (; lex.at < lex.size; ++lex.at) {
+        const auto b = static_cast<unsigned char>(lex.data[lex.at]);
+        if ((b == '\r' || b == '\n') && second_byte)
+            return "a Shift-JIS lead byte at the end of the // comment takes the line break for "
+                   "its second byte";
+        if (b == '\n') break;
+        if (b == '\r' && (lex.at + 1 == lex.size || lex.data[lex.at + 1] != '\n'))
+            return "a CR without LF ends the // comment for some compilers";
+        const bool paired = second_byte;
+        second_byte = !paired && starts_pair(b);
+        if ((b == '\\' || b == '?') && after_line_join(lex, lex.at) != 0)
+            return "a backslash (byte 0x5c) or ?\?/ at the end of the // comment joins the next "
+                   "line to it";
     }
-    return true;
+    return nullptr;
 }
 
 Token next_token(Lexer& lex) {
@@ -147,26 +176,20 @@ Token next_token(Lexer& lex) {
         }
         if (b == '/' && after == '*') {
             const int opened = lex.line;
-            switch (skip_block_comment(lex)) {
+            const char* why = nullptr;
+            switch (skip_block_comment(lex, why)) {
                 case CommentEnd::kClosed:
                     continue;
                 case CommentEnd::kOpen:
                     return Token{TokenKind::kOpenComment, {}, opened};
                 case CommentEnd::kAmbiguous:
-                    return Token{TokenKind::kAmbiguous,
-                                 "'*', a backslash and a line break, then '/' close the comment "
-                                 "for the compiler",
-                                 lex.line};
+                    return Token{TokenKind::kAmbiguous, why, lex.line};
             }
         }
         if (b == '/' && after == '/') {
-            if (!skip_line_comment(lex))
-                return Token{TokenKind::kAmbiguous,
-                             lex.data[lex.at] == '\r'
-                                 ? "a CR without LF ends the // comment for some compilers"
-                                 : "a backslash (byte 0x5c) or ?\?/ at the end of the // comment "
-                                   "joins the next line to it",
-                             lex.line};
+            const int line = lex.line;
+            if (const char* why = skip_line_comment(lex); why != nullptr)
+                return Token{TokenKind::kAmbiguous, why, line};
             continue;
         }
         Token token{TokenKind::kPunct, {}, lex.line};

@@ -454,6 +454,14 @@ TEST(FontReader, RefusesLinesTheCompilerJoinsOrBreaksOtherwise) {
          "line 10: a CR without LF, a line break to some compilers"},
         {"a lone CR in a // comment", replace(18, "0x88ad", "0x88ad // x\r0x88ae,"),
          "line 18: a CR without LF ends the // comment for some compilers"},
+        {"a lead byte before '*/' of a comment", replace(9, "*/", "*/ /* a \x88*/"),
+         "line 9: a Shift-JIS lead byte before '*/' takes the '*' for its second byte, which "
+         "keeps the comment open"},
+        {"a lead byte at the end of a // comment", replace(18, "0x88ad", "0x88ad // \x88"),
+         "line 18: a Shift-JIS lead byte at the end of the // comment takes the line break for "
+         "its second byte"},
+        {"a whole character before '*/'", replace(9, "*/", "*/ /* \x88\x9f*/"), ""},
+        {"a whole character at the end of a // comment", replace(9, "*/", "*/ // \x88\x9f"), ""},
         {"a backslash inside a // comment", replace(9, "*/", "*/ // a \\ b"), ""},
         {"a join inside a block comment", replace(9, "*/", "*/ /* a \\\r\n b */"), ""},
         {"'*' and a join without '/'", replace(9, "*/", "*/ /* a *\\\r\n b */"), ""},
