@@ -475,6 +475,17 @@ sparse.inc|preview -o zero.png sparse.inc
 sparse.inc|scan --settings sparse.inc ascii.txt
 END_OF_CASES
 rm -f "$work/sparse.inc"
+# Endless line breaks from a pipe: past 2^31 of them a line number would overflow.
+for args in "check --font /dev/stdin ascii.txt" "scan --settings /dev/stdin ascii.txt"; do
+    before=$failed
+    current="yes '' | glyfor-cli $args"
+    status=0
+    # shellcheck disable=SC2086
+    yes '' | (cd "$work" && "$cli" $args) > "$work/stdout" 2> "$work/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "exit $status, expected 1"
+    stderr_has "glyfor-cli: /dev/stdin: larger than "
+    done_case "$before"
+done
 
 # Out of memory is a failure like any other, not an abort: the picture of every glyph at the
 # largest scale needs about 160 MB. (A sanitized build cannot run within a memory limit.)
