@@ -63,6 +63,7 @@ fuzz-build:
 	cmake --build --preset fuzz --target $(FUZZERS)
 	mkdir -p build/fuzz/corpus/fuzz_settings
 	{ printf '\000'; cat tests/golden/settings.ini; } >build/fuzz/corpus/fuzz_settings/golden
+	cp tests/fuzz_corpus/fuzz_settings/* build/fuzz/corpus/fuzz_settings/
 	mkdir -p build/fuzz/corpus/fuzz_literal_scan
 	cp tests/fixtures/literals.c build/fuzz/corpus/fuzz_literal_scan/fixture
 	mkdir -p build/fuzz/corpus/fuzz_font_reader

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 
@@ -18,6 +19,8 @@ constexpr char kProgramFile[] = "Glyfor.exe";
 constexpr char kStoredLineFeed = '\a';
 
 // The bytes of a settings file: a buffer, or a stream read byte by byte (the file is small).
+// No more than kMaxSettingsFileSize bytes are read of either: anything longer is no file the
+// window wrote, and a device that never ends (/dev/zero) must not hold the reading up.
 struct ByteInput {
     std::FILE* file = nullptr;
     const unsigned char* data = nullptr;
@@ -25,10 +28,14 @@ struct ByteInput {
     std::size_t at = 0;
 
     int get() {
-        if (file != nullptr) return std::getc(file);
-        return at < size ? data[at++] : EOF;
+        if (at == kMaxSettingsFileSize) return EOF;
+        if (file == nullptr) return at < size ? data[at++] : EOF;
+        const int c = std::getc(file);
+        if (c != EOF) ++at;
+        return c;
     }
     int peek() {
+        if (at == kMaxSettingsFileSize) return EOF;
         if (file == nullptr) return at < size ? data[at] : EOF;
         const int c = std::getc(file);
         if (c != EOF) std::ungetc(c, file);
@@ -40,12 +47,14 @@ struct ByteInput {
 struct Line {
     std::array<char, kTextSize> text;
     std::size_t length;
+    bool cut;  // the line went on beyond what is kept
 };
 
 // Reads a whole line, however long; CR LF and LF end it, any other CR is kept. False when the
 // input had ended before the line.
 bool read_line(ByteInput& in, Line& line) {
     line.length = 0;
+    line.cut = false;
     bool any = false;
     for (;;) {
         int c = in.get();
@@ -53,25 +62,50 @@ bool read_line(ByteInput& in, Line& line) {
         any = true;
         if (c == '\r' && in.peek() == '\n') c = in.get();
         if (c == '\n') break;
-        if (line.length < line.text.size() - 1) line.text[line.length++] = static_cast<char>(c);
+        if (line.length < line.text.size() - 1) {
+            line.text[line.length++] = static_cast<char>(c);
+        } else {
+            line.cut = true;
+        }
     }
     line.text[line.length] = '\0';
     return any;
 }
 
+struct ParsedInt {
+    std::int32_t value;
+    bool plain;  // digits after an optional minus sign, as "%d" writes them, and nothing else
+    bool exact;  // within 32 bits, not saturated
+};
+
 // Like atoi: leading blanks, an optional sign, then digits; no digits gives 0. Values beyond
 // the 32-bit range saturate.
-std::int32_t parse_int(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
+ParsedInt parse_int(const Line& line) {
+    const char* text = line.text.data();
+    const char* const end = text + line.length;
+    const char* const start = text;
+    while (text < end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
+    const bool negative = text < end && *text == '-';
+    const bool signed_plus = text < end && *text == '+';
+    if (negative || signed_plus) ++text;
+    const char* const digits = text;
     constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = std::min(value * 10 + (*text - '0'), kLimit);
+    bool exact = true;
+    for (; text < end && *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > kLimit) {
+            value = kLimit;
+            exact = false;
+        }
     }
-    value = negative ? -value : std::min(value, kLimit - 1);
-    return static_cast<std::int32_t>(value);
+    if (!negative && value == kLimit) {
+        value = kLimit - 1;
+        exact = false;
+    }
+    const bool plain =
+        !signed_plus && digits == start + (negative ? 1 : 0) && text > digits && text == end;
+    return ParsedInt{static_cast<std::int32_t>(negative ? -value : value), plain, exact};
 }
 
 void copy_slot(TextSlot& target, const char* text) {
@@ -82,53 +116,82 @@ void copy_slot(TextSlot& target, const char* text) {
     target[i] = '\0';
 }
 
-void read_settings(ByteInput& in, Settings& values, TextSlots& slots) {
-    static Line line;
-    if (!read_line(in, line)) return;
-    const std::int32_t integer_count = parse_int(line.text.data());
-    for (std::int32_t i = 0; i < integer_count; ++i) {
-        if (!read_line(in, line)) return;
-        if (i < kSettingsCount) values[static_cast<std::size_t>(i)] = parse_int(line.text.data());
-    }
-    if (!read_line(in, line)) return;
-    const std::int32_t string_count = parse_int(line.text.data());
-    for (std::int32_t i = 0; i < string_count; ++i) {
-        if (!read_line(in, line)) return;
-        if (i < kSlotCount) copy_slot(slots[static_cast<std::size_t>(i)], line.text.data());
-    }
-}
+// Line numbers are ints: no file that is read has that many lines.
+static_assert(kMaxSettingsFileSize < INT_MAX);
 
-void load_from(ByteInput& in, Settings& values, TextSlots& slots) {
-    values.fill(0);
-    for (TextSlot& slot : slots) slot[0] = '\0';
-    read_settings(in, values, slots);
-    if (values[kLanguage] != 0 && values[kLanguage] != 1) values[kLanguage] = 0;
-}
-
-// One line of the checked bytes; LF ends it, and a CR before the LF belongs to the break.
-struct CheckedLine {
-    const char* begin;
-    std::size_t length;  // without the line break
+// Where the one reading of a settings file stands. The strict check is this reading with
+// `check` set: it stops at the first line the window would read other than as written, or
+// not at all, and tells why.
+struct Reading {
+    ByteInput& in;
+    SettingsCheck* check;  // null for the window's lenient load
+    Line& line;
+    int number = 0;  // of the line read last; the size limit keeps it far below INT_MAX
 };
 
-// Decimal digits after an optional minus sign, as "%d" writes them, within 32 bits.
-bool is_integer(const CheckedLine& line, bool may_be_negative) {
-    const bool negative = line.length > 0 && line.begin[0] == '-';
-    if (negative && !may_be_negative) return false;
-    std::size_t i = negative ? 1 : 0;
-    if (i == line.length) return false;
-    std::int64_t value = 0;
-    for (; i < line.length; ++i) {
-        if (line.begin[i] < '0' || line.begin[i] > '9') return false;
-        value = std::min<std::int64_t>(value * 10 + (line.begin[i] - '0'), std::int64_t{1} << 32);
-    }
-    return value <= std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+// False when the check refuses; the lenient load reads on.
+bool refuse(Reading& r, int line, const char* reason) {
+    if (r.check == nullptr) return true;
+    *r.check = SettingsCheck{false, line, reason};
+    return false;
 }
 
-std::int32_t value_of(const CheckedLine& line) {
-    std::array<char, 16> text{};
-    std::memcpy(text.data(), line.begin, std::min(line.length, text.size() - 1));
-    return parse_int(text.data());
+// The next line; false at the end of the bytes, which the check refuses with `missing`.
+bool next_line(Reading& r, const char* missing, const char* too_long) {
+    if (!read_line(r.in, r.line)) {
+        refuse(r, r.number + 1, missing);
+        return false;
+    }
+    ++r.number;
+    if (r.line.cut) return refuse(r, r.number, too_long);
+    // A slot ends at a NUL, so what follows one would be lost without a word.
+    if (std::memchr(r.line.text.data(), '\0', r.line.length) != nullptr)
+        return refuse(r, r.number, "NUL byte, not a text file");
+    return true;
+}
+
+bool next_integer(Reading& r, const char* missing, const char* not_one, bool is_count,
+                  std::int32_t& value) {
+    if (!next_line(r, missing, not_one)) return false;
+    const ParsedInt parsed = parse_int(r.line);
+    value = parsed.value;
+    if (!parsed.plain || !parsed.exact || (is_count && value < 0))
+        return refuse(r, r.number, not_one);
+    return true;
+}
+
+void read_settings(Reading& r, Settings& values, TextSlots& slots) {
+    std::int32_t integer_count = 0;
+    if (!next_integer(r, "empty file, no count of integer lines", "not a count of integer lines",
+                      true, integer_count))
+        return;
+    for (std::int32_t i = 0; i < integer_count; ++i) {
+        std::int32_t value = 0;
+        if (!next_integer(r, "the file ends before all its integer lines", "not a 32-bit integer",
+                          false, value))
+            return;
+        if (i < kSettingsCount) values[static_cast<std::size_t>(i)] = value;
+    }
+    std::int32_t string_count = 0;
+    if (!next_integer(r, "the file ends before the count of text lines",
+                      "not a count of text lines", true, string_count))
+        return;
+    for (std::int32_t i = 0; i < string_count; ++i) {
+        if (!next_line(r, "the file ends before all its text lines",
+                       "longer than a text slot holds"))
+            return;
+        if (i < kSlotCount) copy_slot(slots[static_cast<std::size_t>(i)], r.line.text.data());
+    }
+    if (r.in.peek() != EOF) refuse(r, r.number + 1, "more lines than the counts announce");
+}
+
+void load_from(ByteInput& in, SettingsCheck* check, Settings& values, TextSlots& slots) {
+    static Line line;
+    values.fill(0);
+    for (TextSlot& slot : slots) slot[0] = '\0';
+    Reading reading{in, check, line};
+    read_settings(reading, values, slots);
+    if (values[kLanguage] != 0 && values[kLanguage] != 1) values[kLanguage] = 0;
 }
 
 bool write_int(Sink sink, std::int32_t value) {
@@ -177,7 +240,7 @@ void load_settings_text(const char* data, std::size_t size, Settings& values, Te
     ByteInput in;
     in.data = reinterpret_cast<const unsigned char*>(data);
     in.size = size;
-    load_from(in, values, slots);
+    load_from(in, nullptr, values, slots);
 }
 
 void load_settings_from(const char* data, std::size_t size) {
@@ -189,51 +252,22 @@ void load_settings_from_file(std::FILE* stream) {
     reset_state();
     ByteInput in;
     in.file = stream;
-    load_from(in, settings, text_slots);
+    load_from(in, nullptr, settings, text_slots);
 }
 
-SettingsCheck check_settings_text(const char* data, std::size_t size) {
-    if (size == 0) return SettingsCheck{false, 1, "empty file, no count of integer lines"};
-    // The loader ends a slot at a NUL, so what follows one would be lost without a word.
-    if (const void* nul = std::memchr(data, '\0', size); nul != nullptr) {
-        const auto lines_before = std::count(data, static_cast<const char*>(nul), '\n');
-        return SettingsCheck{false, static_cast<int>(lines_before) + 1,
-                             "NUL byte, not a text file"};
+SettingsCheck check_settings_text(const char* data, std::size_t size, Settings& values,
+                                  TextSlots& slots) {
+    SettingsCheck check{true, 0, ""};
+    if (size > kMaxSettingsFileSize) {
+        values.fill(0);
+        for (TextSlot& slot : slots) slot[0] = '\0';
+        return SettingsCheck{false, 1, "larger than any settings file the window writes"};
     }
-    const char* const end = data + size;
-    const char* p = data;
-    int number = 0;
-    CheckedLine line{};
-    // Moves to the next line; false at the end of the bytes. Only the last line may lack its
-    // line break.
-    const auto next = [&] {
-        if (p == end) return false;
-        ++number;
-        const auto* line_feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        const char* const line_end = line_feed != nullptr ? line_feed : end;
-        line = CheckedLine{p, static_cast<std::size_t>(line_end - p)};
-        if (line_feed != nullptr && line.length > 0 && line_end[-1] == '\r') --line.length;
-        p = line_feed != nullptr ? line_feed + 1 : end;
-        return true;
-    };
-    const auto fault = [](int at, const char* reason) { return SettingsCheck{false, at, reason}; };
-
-    next();
-    if (!is_integer(line, false)) return fault(number, "not a count of integer lines");
-    const std::int32_t integer_count = value_of(line);
-    for (std::int32_t i = 0; i < integer_count; ++i) {
-        if (!next()) return fault(number + 1, "the file ends before all its integer lines");
-        if (!is_integer(line, true)) return fault(number, "not a 32-bit integer");
-    }
-    if (!next()) return fault(number + 1, "the file ends before the count of text lines");
-    if (!is_integer(line, false)) return fault(number, "not a count of text lines");
-    const std::int32_t string_count = value_of(line);
-    for (std::int32_t i = 0; i < string_count; ++i) {
-        if (!next()) return fault(number + 1, "the file ends before all its text lines");
-        if (line.length >= kTextSize) return fault(number, "longer than a text slot holds");
-    }
-    if (next()) return fault(number, "more lines than the counts announce");
-    return SettingsCheck{true, 0, ""};
+    ByteInput in;
+    in.data = reinterpret_cast<const unsigned char*>(data);
+    in.size = size;
+    load_from(in, &check, values, slots);
+    return check;
 }
 
 bool format_settings(Sink sink) {

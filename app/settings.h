@@ -22,6 +22,15 @@ struct WindowRect {
     std::int32_t bottom;
 };
 
+// The longest file format_settings writes: both counts and every integer at their widest
+// ("-2147483648"), every slot full, each line ending in CR LF. A slot's line feeds are stored
+// as one byte each.
+inline constexpr std::size_t kLongestSettingsFile =
+    (2 + kSettingsCount) * (11 + 2) + kSlotCount * (kTextSize - 1 + 2);
+// No more of a settings file is read; the strict check refuses a longer one. The margin leaves
+// room for files of older versions and hand edits, such as slots of longer lines than fit.
+inline constexpr std::size_t kMaxSettingsFileSize = 4 * kLongestSettingsFile;
+
 void settings_path_init();
 // Resets the state, forms the path and reads the file if it opens.
 void load_settings();
@@ -38,11 +47,14 @@ struct SettingsCheck {
     const char* reason;  // empty when ok
 };
 
-// Whether the bytes are a whole settings file: a count line, that many integer lines, a
-// count line, that many text lines that fit a slot, and nothing after them. The last line
-// may lack its line break, as after an editor strips it. For callers that must not act on a
-// file the loader would read only in part (a cut file, or no settings file at all).
-SettingsCheck check_settings_text(const char* data, std::size_t size);
+// Reads the bytes into the caller's tables exactly as load_settings_text does, and tells
+// whether they are a whole settings file: a count line, that many integer lines, a count line,
+// that many text lines that fit a slot, and nothing after them, each integer as "%d" writes
+// one. The last line may lack its line break, as after an editor strips it. For callers that
+// must not act on a file the loader would read only in part or otherwise than written (a cut
+// file, or no settings file at all); the tables hold what was read up to the fault.
+SettingsCheck check_settings_text(const char* data, std::size_t size, Settings& values,
+                                  TextSlots& slots);
 // Writes the file at settings_path; `window` is the main window's rectangle, or null when the
 // platform could not tell it. A failure leaves the old file as it was and is not reported.
 void save_settings(const WindowRect* window);

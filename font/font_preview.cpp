@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "charset/charset.h"
 #include "font/glyph_table.h"
@@ -98,14 +100,24 @@ PreviewLayout layout_for(const LabelFont& label, int glyph_count, int scale) {
 }
 
 struct Canvas {
-    int width;
-    std::vector<Grey> pixels;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<Grey[]> pixels;
 
     Grey& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void fill(int x, int y, int w, int h, Grey grey) {
         for (int row = y; row < y + h; ++row) std::fill_n(&at(x, row), w, grey);
     }
 };
+
+// Every cell at the largest scale takes about 160 MB: a machine that cannot spare them gets an
+// error, not an abort. Null pixels when the memory is not there.
+Canvas paper_canvas(int width, int height, Grey paper) {
+    const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    Canvas canvas{width, height, std::unique_ptr<Grey[]>(new (std::nothrow) Grey[area])};
+    if (canvas.pixels != nullptr) std::fill_n(canvas.pixels.get(), area, paper);
+    return canvas;
+}
 
 void tint_blank(Canvas& canvas, int x0, int y0, int w, int h) {
     canvas.fill(x0, y0, w, h, kBlankTint);
@@ -164,11 +176,13 @@ void write_png_bytes(void* context, void* data, int size) {
 }
 
 PreviewStatus write_png(Sink sink, const Canvas& canvas) {
-    const int height =
-        static_cast<int>(canvas.pixels.size() / static_cast<std::size_t>(canvas.width));
+    if (canvas.pixels == nullptr) {
+        errno = ENOMEM;
+        return PreviewStatus::kOutOfMemory;
+    }
     PngOutput out{sink};
-    if (stbi_write_png_to_func(write_png_bytes, &out, canvas.width, height, 1, canvas.pixels.data(),
-                               canvas.width) == 0 ||
+    if (stbi_write_png_to_func(write_png_bytes, &out, canvas.width, canvas.height, 1,
+                               canvas.pixels.get(), canvas.width) == 0 ||
         !out.ok)
         return PreviewStatus::kWriteFailed;
     return PreviewStatus::kOk;
@@ -177,9 +191,8 @@ PreviewStatus write_png(Sink sink, const Canvas& canvas) {
 // The frame at one image pixel per dot: ink, paper, and the blank cells' paper tinted and
 // hatched.
 Canvas frame_canvas(const TextFrame& frame) {
-    Canvas canvas{frame.width, std::vector<Grey>(static_cast<std::size_t>(frame.width) *
-                                                     static_cast<std::size_t>(frame.height),
-                                                 kFramePaper)};
+    Canvas canvas = paper_canvas(frame.width, frame.height, kFramePaper);
+    if (canvas.pixels == nullptr) return canvas;
     for (const BlankCell& blank : frame.blank) {
         const int left = std::max(blank.x, 0);
         const int top = std::max(blank.y, 0);
@@ -212,9 +225,8 @@ PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale) {
         return PreviewStatus::kScaleOutOfRange;
     const LabelFont label = label_font();
     const PreviewLayout layout = layout_for(label, count_set(font.set), scale);
-    Canvas canvas{
-        layout.width,
-        std::vector<Grey>(static_cast<std::size_t>(layout.width) * layout.height, kPaper)};
+    Canvas canvas = paper_canvas(layout.width, layout.height, kPaper);
+    if (canvas.pixels == nullptr) return write_png(sink, canvas);
     int n = 0;
     for (cell c = 0; c < kCellCount; ++c) {
         if (font.set.flags[static_cast<std::size_t>(c)] == 0) continue;
@@ -231,15 +243,13 @@ PreviewStatus write_frame_preview(Sink sink, const TextFrame& frame, int scale) 
     if (scale < kMinPreviewScale || scale > kMaxPreviewScale)
         return PreviewStatus::kScaleOutOfRange;
     const Canvas dots = frame_canvas(frame);
-    if (scale == 1) return write_png(sink, dots);
-    Canvas canvas{frame.width * scale,
-                  std::vector<Grey>(static_cast<std::size_t>(frame.width) * scale *
-                                        static_cast<std::size_t>(frame.height) * scale,
-                                    kFrameGap)};
+    if (scale == 1 || dots.pixels == nullptr) return write_png(sink, dots);
+    Canvas canvas = paper_canvas(frame.width * scale, frame.height * scale, kFrameGap);
+    if (canvas.pixels == nullptr) return write_png(sink, canvas);
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x)
             canvas.fill(x * scale, y * scale, scale - 1, scale - 1,
-                        dots.pixels[static_cast<std::size_t>(y) * frame.width + x]);
+                        dots.pixels[static_cast<std::size_t>(y) * dots.width + x]);
     }
     return write_png(sink, canvas);
 }

@@ -38,7 +38,8 @@ PreviewLayout preview_layout(int glyph_count, int scale);
 enum class PreviewStatus {
     kOk,
     kScaleOutOfRange,  // not kMinPreviewScale..kMaxPreviewScale
-    kWriteFailed,      // the sink refused bytes
+    kWriteFailed,      // the sink refused bytes, or the PNG encoder found no memory
+    kOutOfMemory,      // no memory for the image; errno is ENOMEM
 };
 
 // The whole PNG file into the sink. The one image buffer is allocated for the call.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,10 @@ enum class TokenKind {
     kEndOfDirective,
     kStray,        // a byte C has no use for here
     kOpenComment,  // a comment that runs to the end of the file; `line` is where it opens
+    // Bytes the compiler may read otherwise than the lexer would: a line join after a `//`
+    // comment or one that closes a block comment, or a CR that some compilers take for a line
+    // break. `text` says what.
+    kAmbiguous,
 };
 
 struct Token {
@@ -36,6 +41,9 @@ struct Token {
     std::string_view text;
     int line = 1;
 };
+
+// Line numbers are ints: no file that is read has that many lines.
+static_assert(kMaxFontSourceSize < INT_MAX);
 
 struct Lexer {
     const char* data;
@@ -63,17 +71,88 @@ Lexer make_lexer(const char* data, std::size_t size) {
     return lex;
 }
 
-// Skips a comment that opens at `at`; false when it is not closed before the end of the file.
-bool skip_block_comment(Lexer& lex) {
+constexpr bool is_blank(unsigned char b) {
+    return b == ' ' || b == '\t' || b == '\f' || b == '\v';
+}
+
+// The compiler joins a line to the next where a backslash ends it, before it looks for
+// comments. Some compilers read "??/" as a backslash, and some allow blanks between it and the
+// line break. Returns where the joined line goes on, or 0 when no join starts at `i`.
+std::size_t after_line_join(const Lexer& lex, std::size_t i) {
+    const auto byte = [&lex](std::size_t at) { return at < lex.size ? lex.data[at] : '\0'; };
+    if (byte(i) == '\\') {
+        ++i;
+    } else if (byte(i) == '?' && byte(i + 1) == '?' && byte(i + 2) == '/') {
+        i += 3;
+    } else {
+        return 0;
+    }
+    while (is_blank(static_cast<unsigned char>(byte(i)))) ++i;
+    if (byte(i) == '\r') ++i;
+    return byte(i) == '\n' ? i + 1 : 0;
+}
+
+// A byte that starts a two-byte character to a compiler that reads Shift-JIS, which takes the
+// byte after it as the second byte, whatever that is.
+constexpr bool starts_pair(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+enum class CommentEnd { kClosed, kOpen, kAmbiguous };
+
+// Skips a comment that opens at `at`. Where the compiler may find its end elsewhere, `why` tells
+// how: the writer writes no such comment.
+CommentEnd skip_block_comment(Lexer& lex, const char*& why) {
+    bool second_byte = false;
     for (std::size_t i = lex.at + 2; i + 1 < lex.size; ++i) {
-        if (lex.data[i] == '\n') ++lex.line;
-        if (lex.data[i] == '*' && lex.data[i + 1] == '/') {
+        const auto b = static_cast<unsigned char>(lex.data[i]);
+        if (b == '\n') ++lex.line;
+        const bool paired = second_byte;
+        second_byte = !paired && starts_pair(b);
+        if (b != '*') continue;
+        if (lex.data[i + 1] == '/') {
+            if (paired) {
+                why =
+                    "a Shift-JIS lead byte before '*/' takes the '*' for its second byte, "
+                    "which keeps the comment open";
+                return CommentEnd::kAmbiguous;
+            }
             lex.at = i + 2;
-            return true;
+            return CommentEnd::kClosed;
+        }
+        std::size_t next = i + 1;
+        for (std::size_t joined; (joined = after_line_join(lex, next)) != 0;) next = joined;
+        if (next != i + 1 && next < lex.size && lex.data[next] == '/') {
+            why = "'*', a backslash and a line break, then '/' close the comment for the compiler";
+            return CommentEnd::kAmbiguous;
         }
     }
     lex.at = lex.size;
-    return false;
+    return CommentEnd::kOpen;
+}
+
+// Skips a `//` comment up to its line break. Null, or why the compiler may read it otherwise:
+// a line join at its end makes the next line part of it, a lone CR ends it for some compilers,
+// and a Shift-JIS lead byte before the line break takes the break for its second byte. A
+// character whose second byte is 0x5C counts as a join, since a compiler that does not know
+// Shift-JIS reads a backslash there.
+const char* skip_line_comment(Lexer& lex) {
+    bool second_byte = false;
+    for (; lex.at < lex.size; ++lex.at) {
+        const auto b = static_cast<unsigned char>(lex.data[lex.at]);
+        if ((b == '\r' || b == '\n') && second_byte)
+            return "a Shift-JIS lead byte at the end of the // comment takes the line break for "
+                   "its second byte";
+        if (b == '\n') break;
+        if (b == '\r' && (lex.at + 1 == lex.size || lex.data[lex.at + 1] != '\n'))
+            return "a CR without LF ends the // comment for some compilers";
+        const bool paired = second_byte;
+        second_byte = !paired && starts_pair(b);
+        if ((b == '\\' || b == '?') && after_line_join(lex, lex.at) != 0)
+            return "a backslash (byte 0x5c) or ?\?/ at the end of the // comment joins the next "
+                   "line to it";
+    }
+    return nullptr;
 }
 
 Token next_token(Lexer& lex) {
@@ -88,17 +167,29 @@ Token next_token(Lexer& lex) {
             lex.in_directive = false;
             return end;
         }
-        if (b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\v') {
+        if (b == '\r' && after != '\n')
+            return Token{TokenKind::kAmbiguous, "a CR without LF, a line break to some compilers",
+                         lex.line};
+        if (is_blank(b) || b == '\r') {
             ++lex.at;
             continue;
         }
         if (b == '/' && after == '*') {
             const int opened = lex.line;
-            if (!skip_block_comment(lex)) return Token{TokenKind::kOpenComment, {}, opened};
-            continue;
+            const char* why = nullptr;
+            switch (skip_block_comment(lex, why)) {
+                case CommentEnd::kClosed:
+                    continue;
+                case CommentEnd::kOpen:
+                    return Token{TokenKind::kOpenComment, {}, opened};
+                case CommentEnd::kAmbiguous:
+                    return Token{TokenKind::kAmbiguous, why, lex.line};
+            }
         }
         if (b == '/' && after == '/') {
-            while (lex.at < lex.size && lex.data[lex.at] != '\n') ++lex.at;
+            const int line = lex.line;
+            if (const char* why = skip_line_comment(lex); why != nullptr)
+                return Token{TokenKind::kAmbiguous, why, line};
             continue;
         }
         Token token{TokenKind::kPunct, {}, lex.line};
@@ -123,36 +214,41 @@ Token next_token(Lexer& lex) {
     return Token{TokenKind::kEnd, {}, lex.end_line};
 }
 
-// A C integer literal, decimal or hexadecimal; large values saturate so that they still fail
-// every range check.
+// A C integer constant as C reads it: hexadecimal after 0x, octal after a leading 0 (0700 is
+// 448), decimal otherwise. A suffix is refused: it changes the type, and with it what a minus
+// sign before the constant gives, and the writer never writes one. Large values saturate so
+// that they still fail every range check.
 bool parse_number(std::string_view text, std::int64_t& value) {
     constexpr std::int64_t kSaturated = std::int64_t{1} << 40;
     int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text.remove_prefix(2);
+    } else if (text.size() >= 2 && text[0] == '0') {
+        base = 8;
     }
+    if (text.empty()) return false;
     value = 0;
     for (const char ch : text) {
-        int digit = 0;
+        int digit = base;
         if (ch >= '0' && ch <= '9') {
             digit = ch - '0';
-        } else if (base == 16 && ch >= 'a' && ch <= 'f') {
+        } else if (ch >= 'a' && ch <= 'f') {
             digit = ch - 'a' + 10;
-        } else if (base == 16 && ch >= 'A' && ch <= 'F') {
+        } else if (ch >= 'A' && ch <= 'F') {
             digit = ch - 'A' + 10;
-        } else {
-            return false;
         }
+        if (digit >= base) return false;
         value = std::min(value * base + digit, kSaturated);
     }
     return true;
 }
 
-// The trailing decimal number of `word` after `prefix`, as in KFONT3 or font_kanji3.
+// The trailing decimal number of `word` after `prefix`, as in KFONT3. A name is no number to
+// the linker: KFONT03 is another section than KFONT3, so a leading zero makes no such name.
 bool numbered_name(std::string_view word, std::string_view prefix, int& number) {
     if (word.size() <= prefix.size() || word.size() > prefix.size() + 3) return false;
-    if (word.substr(0, prefix.size()) != prefix) return false;
+    if (word.substr(0, prefix.size()) != prefix || word[prefix.size()] == '0') return false;
     number = 0;
     for (const char ch : word.substr(prefix.size())) {
         if (!is_digit(static_cast<unsigned char>(ch))) return false;
@@ -224,6 +320,9 @@ bool advance(Parser& p) {
     p.token = next_token(p.lex);
     if (p.token.kind == TokenKind::kOpenComment)
         return fail(p, p.token.line, "comment is not closed before the end of the file");
+    if (p.token.kind == TokenKind::kAmbiguous)
+        return fail(p, p.token.line, "%.*s", static_cast<int>(p.token.text.size()),
+                    p.token.text.data());
     return true;
 }
 
@@ -263,7 +362,9 @@ bool read_value(Parser& p, std::int64_t& value) {
     if (p.token.kind != TokenKind::kNumber)
         return fail(p, p.token.line, "expected a number, found %s", quote(p.token).data());
     if (!parse_number(p.token.text, value))
-        return fail(p, p.token.line, "%s is not a number", quote(p.token).data());
+        return fail(p, p.token.line,
+                    "%s is not a decimal, octal or hexadecimal number without a suffix",
+                    quote(p.token).data());
     if (negative) value = -value;
     return advance(p);
 }
@@ -544,8 +645,14 @@ FontReadResult read_font_source(const char* data, std::size_t size, FontFile& ou
     std::fill(out.glyphs.begin(), out.glyphs.end(), Glyph{});
     out.differing_glyphs = 0;
 
-    Parser p{make_lexer(data, size), out};
-    p.result.ok = read_file(p);
+    // Not even its line breaks are counted.
+    const bool too_large = size > kMaxFontSourceSize;
+    Parser p{make_lexer(data, too_large ? 0 : size), out};
+    p.result.ok = too_large ? fail(p, 1,
+                                   "the file is larger than %llu bytes, more than any font file "
+                                   "holds",
+                                   static_cast<unsigned long long>(kMaxFontSourceSize))
+                            : read_file(p);
     if (p.result.ok) p.result.line = 0;
     return p.result;
 }

@@ -7,6 +7,7 @@
 
 #include "charset/charset.h"
 #include "font/font_parameters.h"
+#include "font/font_writer.h"
 #include "font/glyph_table.h"
 
 namespace glyfor {
@@ -40,6 +41,11 @@ struct FontReadResult {
     int line = 0;                     // 1-based line of the fault; 0 when ok
     std::array<char, 160> message{};  // NUL-terminated; empty when ok
 };
+
+// Larger files are refused unread. A hand-edited file may be longer than the longest the writer
+// makes (other spacing, a comment on every glyph), but not by this much; and its line numbers
+// stay far below INT_MAX.
+inline constexpr std::size_t kMaxFontSourceSize = 4 * kLongestFontSource;
 
 // Reads the whole file from memory. Lines end in CR LF as the writer writes them, or in LF.
 // On a fault `out` holds whatever was read up to it and must not be used.

@@ -60,9 +60,6 @@ constexpr ValueTexts make_value_texts(bool as_signed) {
 constexpr ValueTexts kUnsignedValues = make_value_texts(false);
 constexpr ValueTexts kSignedValues = make_value_texts(true);
 
-// Room for the longest glyph line: "\t,{" + 28 values of up to ",-128" + "}\r\n".
-constexpr std::size_t kLongestLine = 3 + kGlyphSize * 5 + 3;
-
 // Collects the text in a fixed buffer and hands it to the sink in large chunks.
 struct Output {
     Sink sink;
@@ -230,7 +227,7 @@ void put_page_header(Output& out, int page, bool cc_rl) {
 
 void put_glyph_line(Output& out, cell c, bool first_on_page, const ValueTexts& values) {
     const Glyph& glyph = glyph_bytes(c);
-    char* const start = reserve(out, kLongestLine);
+    char* const start = reserve(out, kLongestGlyphLine);
     char* p = start;
     *p++ = '\t';
     if (!first_on_page) *p++ = ',';

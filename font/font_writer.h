@@ -1,10 +1,12 @@
 // Writes the registered characters as the C include file the firmware compiles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "charset/charset.h"
 #include "font/font_parameters.h"
+#include "font/glyph_table.h"
 #include "font/sink.h"
 
 namespace glyfor {
@@ -22,6 +24,14 @@ struct FontOptions {
     bool cc_rl = false;      // CC-RL's section directives instead of @@CNSTL
     bool as_signed = false;  // glyph bytes as -128..127
 };
+
+// Room for the longest glyph line: "\t,{" + 28 values of up to ",-128" + "}\r\n".
+inline constexpr std::size_t kLongestGlyphLine = 3 + kGlyphSize * 5 + 3;
+// No file the writer makes is longer: every cell registered, each with its longest glyph line,
+// its index value (",0x889f" and a share of the line breaks) and its two bytes in the list
+// (and a share of its line breaks), and the banner, the parameters and the section lines of at
+// most four arrays around them.
+inline constexpr std::size_t kLongestFontSource = kCellCount * (kLongestGlyphLine + 8 + 3) + 4096;
 
 // FONT_KANJI_MIN and MAX of the previous generation: an empty set keeps them.
 struct CodeRange {

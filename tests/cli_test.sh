@@ -466,6 +466,57 @@ cmp -s "$work/window.ini.inc" "$work/no_break.ini.inc" ||
 done_case "$before"
 unset SOURCE_DATE_EPOCH
 
+# A FONT or INI larger than any the tool or the window writes is refused with exit 1 after
+# little more than its limit was read: a sparse file of 2 GB, and a device that never ends.
+truncate -s 2G "$work/sparse.inc"
+while IFS='|' read -r name args; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run 1 $args; then
+        stderr_has "glyfor-cli: $name: larger than "
+        no_file zero.png
+        no_file zero.inc
+    fi
+    done_case "$before"
+done <<END_OF_CASES
+/dev/zero|check --font /dev/zero ascii.txt
+sparse.inc|check --font sparse.inc ascii.txt
+/dev/zero|preview -o zero.png /dev/zero
+sparse.inc|preview -o zero.png sparse.inc
+/dev/zero|generate --settings /dev/zero -o zero.inc ascii.txt
+sparse.inc|scan --settings sparse.inc ascii.txt
+END_OF_CASES
+rm -f "$work/sparse.inc"
+# Endless line breaks from a pipe: past 2^31 of them a line number would overflow.
+for args in "check --font /dev/stdin ascii.txt" "scan --settings /dev/stdin ascii.txt"; do
+    before=$failed
+    current="yes '' | glyfor-cli $args"
+    status=0
+    # shellcheck disable=SC2086
+    yes '' | (cd "$work" && "$cli" $args) > "$work/stdout" 2> "$work/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "exit $status, expected 1"
+    stderr_has "glyfor-cli: /dev/stdin: larger than "
+    done_case "$before"
+done
+
+# Out of memory is a failure like any other, not an abort: the picture of every glyph at the
+# largest scale needs about 160 MB. (A sanitized build cannot run within a memory limit.)
+if ldd "$cli" | grep -q 'libasan'; then
+    echo "skipped: out of memory, a sanitized build"
+else
+    before=$failed
+    if run 0 generate -q -o all.inc all_cells.txt; then
+        current="glyfor-cli preview --scale 8 all.inc within 100 MB"
+        status=0
+        (cd "$work" && ulimit -v 100000 && "$cli" preview --scale 8 -o all.png all.inc) \
+            2> "$work/stderr" || status=$?
+        [ "$status" -eq 1 ] || fail "exit $status, expected 1"
+        stderr_has "Cannot allocate memory"
+        no_file all.png
+    fi
+    done_case "$before"
+fi
+
 # --version tells the version of the build; help that cannot be written is a failure.
 before=$failed
 version=$(sed -n 's/^project(Glyfor VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")

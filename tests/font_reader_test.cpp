@@ -236,6 +236,8 @@ TEST(FontReader, NamesTheLineAndTheFaultOfADamagedFile) {
          "line 43: glyph 21 is one more than the index's 20 codes"},
         {"the second array misnumbered", plain, replace(22, "KFONT1", "KFONT2"),
          "line 22: section KFONT2 where KFONT1 belongs"},
+        {"a section named with a leading zero, another section to the linker", plain,
+         replace(22, "KFONT1", "KFONT01"), "line 22: expected a section KFONTn, found 'KFONT01'"},
         {"the sections mixed", plain, replace(46, "@@CNSTL\t\t@@CNSTL", ""),
          "line 46: the section syntax differs from the sections before it"},
         {"the closing section missing", plain, remove(46),
@@ -346,6 +348,159 @@ TEST(FontReader, CountsAHandEditedGlyphWithoutRejectingIt) {
     EXPECT_EQ(r.font->differing_glyphs, 2);
     EXPECT_EQ(r.font->glyphs[1410][0], 255);
     EXPECT_EQ(count_set(r.font->set), 20);
+}
+
+// Twenty characters from 亜 again: NUM on line 10, SIZE on line 14, the index on lines 18 and
+// 19 and the first glyph, of 亜, on line 24.
+struct ReadCase {
+    const char* name;
+    Edit edit;
+    const char* error;  // empty when the file reads
+};
+
+void expect_reads(const std::string& file, const ReadCase& c, Read& r) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = split_lines(file);
+    c.edit(lines);
+    r = read(join_lines(lines));
+    if (*c.error == '\0') {
+        EXPECT_TRUE(r.result.ok) << where(r.result);
+    } else {
+        EXPECT_FALSE(r.result.ok);
+        EXPECT_EQ(where(r.result), c.error);
+    }
+}
+
+// A leading 0 makes a C constant octal: the firmware reads 0700 as 448 and 020 as 16.
+TEST(FontReader, ReadsNumbersAsCDoes) {
+    const std::string plain = generate(cells(1410, 1430), {});
+    const cell a = cell_from_sjis(0x88, 0x9f);
+    const struct {
+        ReadCase c;
+        int first_byte;  // of 亜's glyph, when the file reads
+    } cases[] = {
+        {{"octal NUM", replace(10, "20", "024"), ""}, 0},
+        {{"octal SIZE", replace(14, "28", "034"), ""}, 0},
+        {{"octal index and MIN",
+          [](std::vector<std::string>& lines) {
+              replace(11, "0x889f", "0104237")(lines);
+              replace(18, "0x889f", "0104237")(lines);
+          },
+          ""},
+         0},
+        {{"octal glyph value", replace(24, "{0,", "{020,"), ""}, 16},
+        {{"octal glyph value above 127", replace(24, "{0,", "{0376,"), ""}, 254},
+        {{"upper-case hexadecimal", replace(24, "{0,", "{0X1F,"), ""}, 31},
+        {{"zero as 00", replace(24, "{0,", "{00,"), ""}, 0},
+        {{"NUM 020 is 16", replace(10, "20", "020"),
+          "line 10: FONT_KANJI_NUM is 16, but the index holds 20 codes"},
+         0},
+        {{"NUM 0700 is 448", replace(10, "20", "0700"),
+          "line 10: FONT_KANJI_NUM is 448, but the index holds 20 codes"},
+         0},
+        {{"8 in an octal number", replace(24, "{0,", "{08,"),
+          "line 24: '08' is not a decimal, octal or hexadecimal number without a suffix"},
+         0},
+        {{"0x without digits", replace(24, "{0,", "{0x,"),
+          "line 24: '0x' is not a decimal, octal or hexadecimal number without a suffix"},
+         0},
+        {{"an unsigned suffix", replace(14, "28", "28u"),
+          "line 14: '28u' is not a decimal, octal or hexadecimal number without a suffix"},
+         0},
+        {{"a long suffix", replace(18, "0x88a0", "0x88a0L"),
+          "line 18: '0x88a0L' is not a decimal, octal or hexadecimal number without a suffix"},
+         0},
+        {{"a binary constant", replace(24, "{0,", "{0b1,"),
+          "line 24: '0b1' is not a decimal, octal or hexadecimal number without a suffix"},
+         0},
+    };
+    for (const auto& c : cases) {
+        Read r;
+        expect_reads(plain, c.c, r);
+        if (!r.result.ok) continue;
+        EXPECT_EQ(count_set(r.font->set), 20) << c.c.name;
+        EXPECT_EQ(r.font->glyphs[static_cast<std::size_t>(a)][0], c.first_byte) << c.c.name;
+    }
+}
+
+// The compiler joins a line that ends in a backslash to the next before it looks for comments,
+// and some compilers end a line at a lone CR. Where that reads otherwise than the lexer would,
+// the file is refused; where it changes nothing, it reads.
+TEST(FontReader, RefusesLinesTheCompilerJoinsOrBreaksOtherwise) {
+    const std::string plain = generate(cells(1410, 1430), {});
+    const ReadCase cases[] = {
+        {"// comment ending in a backslash hides NUM", replace(9, "*/", "*/ // see \\"),
+         "line 9: a backslash (byte 0x5c) or ?\?/ at the end of the // comment joins the next "
+         "line to it"},
+        {"// comment ending in 表, whose second byte is a backslash",
+         replace(18, "0x88ad", "0x88ad // \x95\x5c"),
+         "line 18: a backslash (byte 0x5c) or ?\?/ at the end of the // comment joins the next "
+         "line to it"},
+        {"// comment ending in the trigraph ?\?/", replace(18, "0x88ad", "0x88ad // ?\?/"),
+         "line 18: a backslash (byte 0x5c) or ?\?/ at the end of the // comment joins the next "
+         "line to it"},
+        {"blanks between the backslash and the line break", replace(18, "0x88ad", "0x88ad //\\ \t"),
+         "line 18: a backslash (byte 0x5c) or ?\?/ at the end of the // comment joins the next "
+         "line to it"},
+        {"'*', a join and '/' close a comment early",
+         replace(24, "{0,4,", "{0 /* *\\\r\n/ + 4 /* */,4,"),
+         "line 24: '*', a backslash and a line break, then '/' close the comment for the "
+         "compiler"},
+        {"the same through ?\?/ and two joins",
+         replace(24, "{0,4,", "{0 /* *?\?/\r\n\\\r\n/ + 4 /* */,4,"),
+         "line 24: '*', a backslash and a line break, then '/' close the comment for the "
+         "compiler"},
+        {"a lone CR in a directive", replace(10, "20", "20\r"),
+         "line 10: a CR without LF, a line break to some compilers"},
+        {"a lone CR in a // comment", replace(18, "0x88ad", "0x88ad // x\r0x88ae,"),
+         "line 18: a CR without LF ends the // comment for some compilers"},
+        {"a lead byte before '*/' of a comment", replace(9, "*/", "*/ /* a \x88*/"),
+         "line 9: a Shift-JIS lead byte before '*/' takes the '*' for its second byte, which "
+         "keeps the comment open"},
+        {"a lead byte at the end of a // comment", replace(18, "0x88ad", "0x88ad // \x88"),
+         "line 18: a Shift-JIS lead byte at the end of the // comment takes the line break for "
+         "its second byte"},
+        {"a whole character before '*/'", replace(9, "*/", "*/ /* \x88\x9f*/"), ""},
+        {"a whole character at the end of a // comment", replace(9, "*/", "*/ // \x88\x9f"), ""},
+        {"a backslash inside a // comment", replace(9, "*/", "*/ // a \\ b"), ""},
+        {"a join inside a block comment", replace(9, "*/", "*/ /* a \\\r\n b */"), ""},
+        {"'*' and a join without '/'", replace(9, "*/", "*/ /* a *\\\r\n b */"), ""},
+        {"a lone CR inside a block comment", replace(9, "*/", "*/ /* a \r b */"), ""},
+    };
+    for (const ReadCase& c : cases) {
+        Read r;
+        expect_reads(plain, c, r);
+    }
+}
+
+// The character list is one comment: a character whose second byte is 0x5C ends a line of it
+// as the writer writes it, and the file still reads.
+TEST(FontReader, ReadsAListLineThatEndsInA5CByte) {
+    const cell hyou = cell_from_sjis(0x95, 0x5c);
+    const std::string file = generate(cells(hyou - 39, hyou + 1), {});
+    ASSERT_NE(file.find("\x95\x5c\r\n*/"), std::string::npos);
+    const Read r = read(file);
+    ASSERT_TRUE(r.result.ok) << where(r.result);
+    EXPECT_EQ(count_set(r.font->set), 40);
+}
+
+TEST(FontReader, RefusesAFileLargerThanAnyFontFileUnread) {
+    // The writer's longest file is well within the limit.
+    const std::string longest = generate(cells(0, kCellCount), {true, true});
+    EXPECT_LE(longest.size(), kLongestFontSource);
+    ASSERT_GE(kMaxFontSourceSize, 2 * kLongestFontSource);
+
+    // Padded with blank lines to the limit it reads; one byte more is refused.
+    std::string padded = generate(cells(1410, 1430), {});
+    padded.append(kMaxFontSourceSize - padded.size(), '\n');
+    const Read at_limit = read(padded);
+    EXPECT_TRUE(at_limit.result.ok) << where(at_limit.result);
+    padded += '\n';
+    const Read over = read(padded);
+    EXPECT_FALSE(over.result.ok);
+    EXPECT_EQ(where(over.result), "line 1: the file is larger than " +
+                                      std::to_string(kMaxFontSourceSize) +
+                                      " bytes, more than any font file holds");
 }
 
 }  // namespace

@@ -493,17 +493,81 @@ const CheckCase kCheckCases[] = {
     {"a slot longer than a slot holds", "0\r\n2\r\n" + kLongLine + "\r\nx\r\n", 3, "longer than"},
     {"lines after the last slot", "0\r\n1\r\na\r\nb\r\n", 4, "more lines than the counts"},
     {"an empty line after the last slot", "0\r\n1\r\na\r\n\r\n", 4, "more lines than the counts"},
+    // The loader reads 5 here, so 5 integer lines must follow.
+    {"a count with many leading zeros", "0000000000000005\r\n0\r\n0\r\n", 4,
+     "the file ends before all its integer lines"},
+    {"an integer longer than a line the loader reads",
+     "6\r\n0\r\n0\r\n0\r\n0\r\n0\r\n" + std::string(kTextSize, '0') + "1\r\n0\r\n", 7,
+     "not a 32-bit integer"},
+    {"a file larger than any the window writes",
+     "0\r\n2\r\n" + kLongLine.substr(0, kTextSize - 1) + "\r\n" +
+         std::string(kMaxSettingsFileSize, '\a'),
+     1, "larger than any settings file"},
 };
 
+struct Tables {
+    Settings values;
+    TextSlots slots;
+};
+
+// The check is the loader's reading: what it passes, it has read to the same tables.
 TEST(SettingsCheckTest, TellsTheLineAndTheReason) {
+    const auto checked = std::make_unique<Tables>();
+    const auto loaded = std::make_unique<Tables>();
     for (const CheckCase& k : kCheckCases) {
         SCOPED_TRACE(k.name);
-        const SettingsCheck check = check_settings_text(k.file.data(), k.file.size());
+        const SettingsCheck check =
+            check_settings_text(k.file.data(), k.file.size(), checked->values, checked->slots);
         EXPECT_EQ(check.ok, k.line == 0);
         EXPECT_EQ(check.line, k.line);
         EXPECT_EQ(std::string(check.reason).rfind(k.reason, 0), 0u) << check.reason;
+        if (!check.ok) continue;
+        load_settings_text(k.file.data(), k.file.size(), loaded->values, loaded->slots);
+        EXPECT_EQ(checked->values, loaded->values);
+        for (std::size_t i = 0; i < kSlotCount; ++i)
+            EXPECT_STREQ(checked->slots[i].data(), loaded->slots[i].data());
     }
 }
+
+// No more than the limit is read, even of a stream that never ends, and the largest file the
+// window can write is within it.
+TEST_F(SettingsTest, TheLargestFileTheWindowWritesIsWithinTheLimit) {
+    for (int i = 0; i < kSettingsCount; ++i) settings[static_cast<std::size_t>(i)] = kMin;
+    for (int i = 0; i < kSlotCount; ++i)
+        set_slot(i, std::string(kTextSize - 1, i % 2 == 0 ? '\n' : '\x88').c_str());
+    const std::string file = formatted();
+    EXPECT_LE(file.size(), kLongestSettingsFile);
+    EXPECT_GE(file.size(), kLongestSettingsFile - 20);  // the counts are shorter than -2^31
+    const auto tables = std::make_unique<Tables>();
+    const SettingsCheck check =
+        check_settings_text(file.data(), file.size(), tables->values, tables->slots);
+    EXPECT_TRUE(check.ok) << check.line << ": " << check.reason;
+}
+
+TEST_F(SettingsTest, NoMoreThanTheLimitIsRead) {
+    const fs::path path = fs::temp_directory_path() / "glyfor_settings_limit_test.ini";
+    std::FILE* large = std::fopen(path.string().c_str(), "w+b");
+    ASSERT_NE(large, nullptr);
+    const std::string block(65536, 'x');
+    for (std::size_t written = 0; written <= kMaxSettingsFileSize; written += block.size())
+        std::fwrite(block.data(), 1, block.size(), large);
+    std::rewind(large);
+    load_settings_from_file(large);
+    EXPECT_EQ(std::ftell(large), static_cast<long>(kMaxSettingsFileSize));
+    std::fclose(large);
+    fs::remove(path);
+}
+
+#ifndef _WIN32
+TEST_F(SettingsTest, AStreamThatNeverEndsIsNotReadToItsEnd) {
+    settings[kLanguage] = 1;
+    std::FILE* zeros = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zeros, nullptr);
+    load_settings_from_file(zeros);
+    std::fclose(zeros);
+    EXPECT_EQ(settings[kLanguage], 0);
+}
+#endif
 
 // What the check passes, the loader reads to the end: the last slot of each file holds what
 // its last line holds.

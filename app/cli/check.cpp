@@ -32,9 +32,7 @@ int run_check(const CheckOptions& options) {
     if (options.font.empty()) return usage_error("check needs --font FONT");
     if (options.inputs.empty()) return usage_error("check needs at least one input FILE");
     std::string bytes;
-    if (const int error = read_whole_file(options.font, bytes); error != 0) {
-        return file_error(options.font, error);
-    }
+    if (const int code = read_font_file(options.font, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(options.font, bytes, *font); code != kExitOk) return code;
     // The glyphs that count are FONT's own: a team may have drawn one by hand.

@@ -1,5 +1,6 @@
 #include "app/cli/input.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -12,29 +13,43 @@
 
 namespace glyfor::cli {
 
-int read_whole_file(const std::string& path, std::string& bytes) {
+int read_whole_file(const std::string& path, std::size_t max_size, const char* what,
+                    std::string& bytes) {
     std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) return errno;
+    if (stream == nullptr) return file_error(path, errno);
     errno = 0;
     char block[16384];
     std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, stream)) > 0) bytes.append(block, n);
+    // One byte past the limit tells a file that is too large.
+    while (bytes.size() <= max_size &&
+           (n = std::fread(block, 1, std::min(sizeof block, max_size + 1 - bytes.size()), stream)) >
+               0) {
+        bytes.append(block, n);
+    }
     const int error = std::ferror(stream) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(stream);
-    return error;
+    if (error != 0) return file_error(path, error);
+    if (bytes.size() > max_size) {
+        std::fprintf(stderr, "%s: %s: larger than %llu bytes, more than any %s holds\n", kProgram,
+                     path.c_str(), static_cast<unsigned long long>(max_size), what);
+        return kExitFileError;
+    }
+    return kExitOk;
 }
 
 int load_saved_state(const std::string& path, SavedState& state) {
     if (path.empty()) return kExitOk;
     std::string bytes;
-    if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
-    const SettingsCheck check = check_settings_text(bytes.data(), bytes.size());
+    if (const int code = read_whole_file(path, kMaxSettingsFileSize, "settings file", bytes);
+        code != kExitOk)
+        return code;
+    const SettingsCheck check =
+        check_settings_text(bytes.data(), bytes.size(), state.values, state.slots);
     if (!check.ok) {
         std::fprintf(stderr, "%s: %s: line %d: %s\n", kProgram, path.c_str(), check.line,
                      check.reason);
         return kExitFileError;
     }
-    load_settings_text(bytes.data(), bytes.size(), state.values, state.slots);
     return kExitOk;
 }
 
@@ -42,6 +57,10 @@ KanjiSet registered_of(const SavedState& state) {
     KanjiSet set;
     parse_set_text(state.slots[kSlotRegistered].data(), set);
     return set;
+}
+
+int read_font_file(const std::string& path, std::string& bytes) {
+    return read_whole_file(path, kMaxFontSourceSize, "font file", bytes);
 }
 
 int load_font(const std::string& path, const std::string& bytes, FontFile& font) {

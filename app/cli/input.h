@@ -2,6 +2,7 @@
 // font files, and the FILEs they scan with the positioned walk for messages.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@
 
 namespace glyfor::cli {
 
-// Reads the whole file. Returns 0 or the errno of the failure.
-int read_whole_file(const std::string& path, std::string& bytes);
+// Reads the whole file, or fails on one of more than `max_size` bytes (`what` names what it
+// should have been) after reading one byte more. Failures are told on stderr; returns the exit
+// code.
+int read_whole_file(const std::string& path, std::size_t max_size, const char* what,
+                    std::string& bytes);
+// A font file, read whole within the font reader's limit.
+int read_font_file(const std::string& path, std::string& bytes);
 
 // What the window would hold after loading the settings file: the tables are too big for
 // the stack.

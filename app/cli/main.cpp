@@ -4,8 +4,10 @@
 // local to that run. This file parses the command line and hands it to one of them.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -212,5 +214,12 @@ int run(int argc, char** argv) {
 }  // namespace glyfor::cli
 
 int main(int argc, char** argv) {
-    return glyfor::cli::run(argc, argv);
+    // Whatever runs out of memory (a parser's table, a file's bytes) ends the program as any
+    // other failure does; the buffers that can be large report it where they are allocated.
+    try {
+        return glyfor::cli::run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", glyfor::cli::kProgram);
+        return glyfor::cli::kExitFileError;
+    }
 }

@@ -66,6 +66,10 @@ void declare_preview(CLI::App& command, PreviewOptions& options) {
 
 namespace {
 
+// A wording table is kilobytes; the limit only keeps an endless input (a device, a runaway
+// pipe) from taking all memory.
+constexpr std::size_t kMaxTextFileSize = std::size_t{16} << 20;
+
 // FONT's name with its extension, if any, replaced by .png.
 std::string default_preview_path(const std::string& font) {
     const std::size_t name = font.find_last_of("/\\");
@@ -171,11 +175,13 @@ int run_text_preview(const PreviewOptions& options) {
         const TerminalText typed = shift_jis_from_terminal(options.text.back(), terminal_charset());
         if (!typed.ok) return usage_error("--text: " + typed.message);
         text = typed.bytes;
-    } else if (const int error = read_whole_file(options.text_file, text); error != 0) {
-        return file_error(options.text_file, error);
+    } else if (const int code =
+                   read_whole_file(options.text_file, kMaxTextFileSize, "text file to draw", text);
+               code != kExitOk) {
+        return code;
     }
     std::string bytes;
-    if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
+    if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
     const TextFrame frame = draw_firmware_text(*font, text, width, height, x, y);
@@ -202,7 +208,7 @@ int run_preview(const PreviewOptions& options) {
         return code;
     }
     std::string bytes;
-    if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
+    if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
     return write_preview(output, *font, scale);

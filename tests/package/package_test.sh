@@ -101,6 +101,19 @@ $(echo "$notices" | sed 's|^\./|./usr/share/doc/glyfor-cli/|')
     }
     cat lintian.txt
     check_cli root/usr/bin/glyfor-cli
+    # Out of memory is a failure like any other, not an abort: the picture of every glyph at
+    # the largest scale needs about 160 MB. (The tests' own build is sanitized and cannot run
+    # within a memory limit.)
+    LC_ALL=C awk 'BEGIN { for (l = 129; l <= 239; l++) { if (l > 159 && l < 224) continue;
+        for (t = 64; t <= 252; t++) if (t != 127) printf "%c%c", l, t } }' >all_cells.txt
+    root/usr/bin/glyfor-cli generate -o all.inc all_cells.txt 2>cli.log ||
+        { cat cli.log; fail "generate of every cell failed"; }
+    status=0
+    (ulimit -v 100000 && root/usr/bin/glyfor-cli preview --scale 8 -o all.png all.inc) \
+        2>cli.log || status=$?
+    [ "$status" -eq 1 ] && grep -q 'Cannot allocate memory' cli.log ||
+        { cat cli.log; fail "preview out of memory: exit $status, expected 1"; }
+    ! ls all.png* 2>/dev/null || fail "preview out of memory left a picture behind"
     ;;
 zip)
     unzip -q "$package" -d unpacked
