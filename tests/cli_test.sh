@@ -217,7 +217,7 @@ if run 0 scan all_cells.txt; then
     [ "$(head -c 62 "$work/stdout" | tail -c 2 | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
         fail "no CR LF after the 30th character"
     # Every blank glyph but the ideographic space's is warned about, each once.
-    [ "$(grep -c 'warning: 0x[0-9a-f]* has a blank glyph in the built-in font' "$work/stderr")" -eq 39 ] ||
+    [ "$(grep -c 'warning: 0x[0-9a-f]*\( (U+[0-9A-F]*)\)\{0,1\} has a blank glyph in the built-in font' "$work/stderr")" -eq 39 ] ||
         fail "not 39 blank-glyph warnings"
     [ "$(grep -vc 'has a blank glyph' "$work/stderr")" -eq 1 ] || fail "other warnings"
     [ "$(tail -n 1 "$work/stderr")" = "8836 characters detected" ] || fail "stderr: $(cat "$work/stderr")"

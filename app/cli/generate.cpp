@@ -105,7 +105,7 @@ int run_generate(const GenerateOptions& options) {
     }
     // As the window does it: each file is scanned, then all it detected is added.
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics();
+    const auto diagnostics = builtin_diagnostics(message_charset());
     KanjiSet set = registered_of(*state);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);
         code != kExitOk) {

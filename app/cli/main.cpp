@@ -4,6 +4,7 @@
 // local to that run. This file parses the command line and hands it to one of them.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -208,5 +209,7 @@ int run(int argc, char** argv) {
 }  // namespace glyfor::cli
 
 int main(int argc, char** argv) {
+    // Messages show characters in the terminal's character set, which the locale names.
+    std::setlocale(LC_CTYPE, "");
     return glyfor::cli::run(argc, argv);
 }
