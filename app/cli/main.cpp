@@ -35,7 +35,10 @@ constexpr const char* kInputNotes =
 
 constexpr const char* kExitNotes =
     "Exit status: 0 done, 1 a file could not be read or written, FONT is not a valid font\n"
-    "file (FONT:LINE: error: ...), or check found characters missing; 2 wrong usage.\n";
+    "file (FONT:LINE: error: ...), or check found a character missing, dropped or blank, or\n"
+    "with --exact one that no FILE uses; 2 wrong usage.\n"
+    "A message shows a character as 0x8abf (U+6F22 X): X in UTF-8 in a UTF-8 locale, as its\n"
+    "Shift-JIS bytes in a Shift-JIS or CP932 locale, left out in any other.\n";
 
 // Every form of the given commands' synopses, the first after "Usage:".
 std::string synopsis_lines(const std::vector<const CommandHelp*>& commands, bool with_program) {
