@@ -30,8 +30,12 @@ std::string depfile_name(std::string_view name) {
 
 std::string depfile_text(std::string_view target, const std::vector<std::string>& prerequisites) {
     std::string text = depfile_name(target) + ":";
-    for (const std::string& name : prerequisites) text += " " + depfile_name(name);
-    return text + "\n";
+    for (const std::string& name : prerequisites) {
+        text += ' ';
+        text += depfile_name(name);
+    }
+    text += '\n';
+    return text;
 }
 
 }  // namespace glyfor
