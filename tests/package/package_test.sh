@@ -58,6 +58,9 @@ deb)
     dpkg-deb -f "$package" Depends | grep -q libc6 || fail "no dependency on libc6"
     dpkg -x "$package" root
     expect_files root "./usr/bin/glyfor-cli
+./usr/share/cmake/Glyfor/GlyforConfig.cmake
+./usr/share/cmake/Glyfor/GlyforConfigVersion.cmake
+./usr/share/cmake/Glyfor/GlyforFont.cmake
 ./usr/share/doc/glyfor-cli/7x14.NOTICE
 ./usr/share/doc/glyfor-cli/K14-2004-1.NOTICE
 ./usr/share/glyfor-cli/firmware/font_ank.c
@@ -73,6 +76,23 @@ deb)
     gzip -dc root/usr/share/man/man1/glyfor-cli.1.gz | grep -q 'generate' ||
         fail "the man page lacks the usage"
     check_cli root/usr/bin/glyfor-cli
+    # The CMake package finds the program and the firmware's files beside it, wherever the
+    # package was unpacked, and glyfor_add_font() writes the golden file too.
+    mkdir project
+    cat >project/CMakeLists.txt <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(package_check C)
+find_package(Glyfor $version EXACT REQUIRED)
+add_library(font STATIC \${GLYFOR_FIRMWARE_DIR}/font_kanji.c)
+target_compile_definitions(font PRIVATE __far=)
+glyfor_add_font(font out.inc SOURCES ../input.txt)
+EOF
+    cmake -S project -B project/build -DGlyfor_DIR="$PWD/root/usr/share/cmake/Glyfor" \
+        >cmake.log 2>&1 || { cat cmake.log; fail "find_package(Glyfor) failed"; }
+    cmake --build project/build >>cmake.log 2>&1 ||
+        { cat cmake.log; fail "glyfor_add_font did not generate its font"; }
+    cmp project/build/out.inc "$golden/sparse_49.inc" ||
+        fail "glyfor_add_font wrote another file than the golden one"
     ;;
 zip)
     unzip -q "$package" -d unpacked
@@ -80,6 +100,9 @@ zip)
     expect_files "$top" "./7x14.NOTICE
 ./K14-2004-1.NOTICE
 ./README.txt
+./cmake/GlyforConfig.cmake
+./cmake/GlyforConfigVersion.cmake
+./cmake/GlyforFont.cmake
 ./firmware/font_ank.c
 ./firmware/font_ank.h
 ./firmware/font_kanji.c
