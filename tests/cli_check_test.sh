@@ -303,6 +303,8 @@ EOF
 # scan's output is a set text and stays Shift-JIS whatever the locale.
 mkdir -p "$work/locale"
 localedef -c -f WINDOWS-31J -i ja_JP "$work/locale/ja_JP.CP932" > /dev/null 2>&1 || true
+current="making a CP932 locale"
+[ -d "$work/locale/ja_JP.CP932" ] || fail "localedef made none (is the locales package installed?)"
 missing_8abf='proj/added.c:3:11: error: 0x8abf (U+6F22%s) is not in proj/all.inc'
 while IFS='|' read -r name vars character; do
     before=$failed
