@@ -15,11 +15,15 @@ enum class TargetKind {
 
 struct Target {
     TargetKind kind = TargetKind::kMissing;
-    std::string file;       // the file to create or replace: the path with its links followed
-    unsigned int mode = 0;  // the permission bits of a regular target
+    // The file to create or replace: the path with its links followed. When a link is
+    // refused, that link.
+    std::string file;
+    unsigned int mode = 0;       // the permission bits of a regular target
+    const char* note = nullptr;  // why a link was refused
 };
 
-// False with errno set when the path cannot be looked at.
+// False with errno set when the path cannot be looked at or a link on it is refused (then
+// `target.file` is that link and `target.note` says why).
 bool inspect_target(const char* path, Target& target);
 // Creates `path` for writing in binary mode, never opening a file that exists: the result is
 // null with errno EEXIST when the name is taken. The new file gets the permissions of a
@@ -27,5 +31,14 @@ bool inspect_target(const char* path, Target& target);
 std::FILE* create_new_file(const std::string& path, const Target& target);
 // Renames over an existing file; false with errno set on failure.
 bool move_over(const std::string& from, const std::string& to);
+
+// A temporary file that SIGINT, SIGTERM, SIGHUP or SIGABRT removes before the program ends, and
+// that SIGXFSZ leaves to the failed write's own cleanup. Returns the entry to unwatch, or -1 when
+// the platform has no such signals or every entry is taken.
+int watch_temp_file(const std::string& path);
+void unwatch_temp_file(int entry);
+// Holds those signals back while on, so that none comes between the creation of a temporary
+// file and its watch.
+void hold_fatal_signals(bool on);
 
 }  // namespace glyfor::platform

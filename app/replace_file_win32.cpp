@@ -102,4 +102,14 @@ bool move_over(const std::string& from, const std::string& to) {
     return false;
 }
 
+// A console's Ctrl+C runs its handler on another thread while the writer still holds the
+// temporary file open, and Windows removes no open file: there is nothing to watch.
+int watch_temp_file(const std::string&) {
+    return -1;
+}
+
+void unwatch_temp_file(int) {}
+
+void hold_fatal_signals(bool) {}
+
 }  // namespace glyfor::platform

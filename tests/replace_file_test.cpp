@@ -12,8 +12,13 @@
 #include <string>
 
 #ifndef _WIN32
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace glyfor {
@@ -101,13 +106,13 @@ TEST_F(ReplaceFileTest, TheTemporaryFileHasAFreshNameBesideTheTarget) {
     EXPECT_EQ(names(), Names{"out.inc"});
 }
 
-TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndNamesTheTemporary) {
+// The temporary file is the writer's business; the user named the target.
+TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndNamesTheTarget) {
     ASSERT_TRUE(replace("kept", true));
     errno = ENOSPC;
     EXPECT_FALSE(replace("half a fi", false));
     EXPECT_EQ(errno, ENOSPC);
-    EXPECT_EQ(file.error_path, file.temp_path);
-    EXPECT_NE(file.temp_path, target);
+    EXPECT_EQ(file.error_path, target);
     EXPECT_EQ(read_file(target), "kept");
     EXPECT_EQ(names(), Names{"out.inc"});
 }
@@ -181,11 +186,19 @@ TEST_F(ReplaceFileTest, ALinkToAFileReplacesTheFileAndStaysALink) {
     EXPECT_EQ(fs::directory_iterator(dir / "real")->path().filename(), "font.inc");
 }
 
-TEST_F(ReplaceFileTest, ALinkToNoFileYetCreatesTheFileItNames) {
-    fs::create_symlink("made.inc", target);
-    ASSERT_TRUE(replace("new", true));
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(read_file(dir / "made.inc"), "new");
+// A link to nothing would make a file wherever it points, which is how a planted link
+// redirects a write.
+TEST_F(ReplaceFileTest, ALinkToNoFileIsRefused) {
+    fs::create_directory(dir / "real");
+    fs::create_symlink("real/made.inc", dir / "hop");
+    fs::create_symlink("hop", target);
+    errno = 0;
+    EXPECT_FALSE(replace("new", true));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(file.error_path, (dir / "hop").string());
+    EXPECT_NE(file.error_note, nullptr);
+    EXPECT_TRUE(fs::is_empty(dir / "real"));
+    EXPECT_EQ(names(), (Names{"hop", "out.inc", "real"}));
 }
 
 mode_t mode_of(const std::string& path) {
@@ -217,17 +230,183 @@ TEST_F(ReplaceFileTest, ADeviceIsWrittenIntoNotReplaced) {
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
-TEST_F(ReplaceFileTest, ATemporaryFileThatCannotBeCreatedIsNamed) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may create files in any directory";
+// Runs `body` in a child process and returns its wait status; the child exits 0 when `body`
+// returns true. Under root the child can take another user's rights, which the kernel checks.
+template <typename Body>
+int in_child(Body body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+struct passwd* nobody() {
+    return getpwnam("nobody");
+}
+
+// As root the directory's permissions would not stop the write: the child gives them up.
+bool become_unprivileged() {
+    if (geteuid() != 0) return true;
+    const struct passwd* user = nobody();
+    return user != nullptr && setgid(user->pw_gid) == 0 && setuid(user->pw_uid) == 0;
+}
+
+TEST_F(ReplaceFileTest, ATemporaryFileThatCannotBeCreatedNamesTheTarget) {
     write_file(target, "kept");
     ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    FileReplacement refused;
-    EXPECT_FALSE(replace_file_open(refused, target.c_str()));
+    const int status = in_child([this] {
+        FileReplacement refused;
+        return become_unprivileged() && !replace_file_open(refused, target.c_str()) &&
+               errno == EACCES && refused.error_path == target;
+    });
     chmod(dir.c_str(), 0755);
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(refused.error_path.rfind(target + ".", 0), 0u) << refused.error_path;
-    EXPECT_NE(refused.error_path, target);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(read_file(target), "kept");
+    EXPECT_EQ(names(), Names{"out.inc"});
+}
+
+TEST_F(ReplaceFileTest, NeverKeepsSetuidSetgidOrSticky) {
+    for (const auto& [mode, kept] : {std::pair{04755u, 0755u}, std::pair{02750u, 0750u},
+                                     std::pair{01644u, 0644u}, std::pair{07777u, 0777u}}) {
+        write_file(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(mode_of(target), mode) << std::oct << mode;
+        ASSERT_TRUE(replace("new", true)) << std::oct << mode;
+        EXPECT_EQ(mode_of(target), kept) << std::oct << mode;
+    }
+}
+
+// The kernel's fs.protected_symlinks rule, whatever the machine's setting: in a sticky,
+// world-writable directory a link is followed only when it is the writer's own or belongs to
+// the directory's owner.
+struct LinkCase {
+    const char* name;
+    mode_t directory_mode;
+    bool directory_of_nobody;
+    bool link_of_nobody;
+    bool followed;
+};
+
+TEST_F(ReplaceFileTest, LinksInSharedDirectoriesAreFollowedAsTheKernelWould) {
+    if (geteuid() != 0 || nobody() == nullptr) GTEST_SKIP() << "needs root to give a link away";
+    const uid_t other = nobody()->pw_uid;
+    const LinkCase cases[] = {
+        {"another user's link in a sticky world-writable directory", 01777, false, true, false},
+        {"my own link there", 01777, false, false, true},
+        {"the directory owner's link there", 01777, true, true, true},
+        {"another user's link, not sticky", 0777, false, true, true},
+        {"another user's link, sticky but not world-writable", 01775, false, true, true},
+    };
+    write_file(dir / "victim", "precious");
+    for (const LinkCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        const fs::path shared = dir / "shared";
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        ASSERT_EQ(chmod(shared.c_str(), k.directory_mode), 0);
+        ASSERT_EQ(chown(shared.c_str(), k.directory_of_nobody ? other : 0, 0), 0);
+        const std::string link = (shared / "Glyfor.inc").string();
+        fs::create_symlink(dir / "victim", link);
+        ASSERT_EQ(lchown(link.c_str(), k.link_of_nobody ? other : 0, 0), 0);
+        errno = 0;
+        EXPECT_EQ(replace("font", true, link), k.followed);
+        EXPECT_EQ(read_file(dir / "victim"), k.followed ? "font" : "precious");
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (!k.followed) {
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_EQ(file.error_path, link);
+            EXPECT_NE(file.error_note, nullptr);
+        }
+        write_file(dir / "victim", "precious");
+    }
+    // The rule holds at every link of a chain: my own link to the planted one is refused too,
+    // naming the planted one.
+    const fs::path shared = dir / "shared";
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
+    ASSERT_EQ(lchown((shared / "Glyfor.inc").c_str(), other, 0), 0);
+    fs::create_symlink(shared / "Glyfor.inc", target);
+    EXPECT_FALSE(replace("font", true));
+    EXPECT_EQ(file.error_path, (shared / "Glyfor.inc").string());
+    EXPECT_EQ(read_file(dir / "victim"), "precious");
+}
+
+// A build tool compares times: a file whose bytes did not change keeps its time, and is the
+// same file, not a copy.
+TEST_F(ReplaceFileTest, ATargetThatWouldNotChangeIsLeftUntouched) {
+    const std::string text(40000, 'x');  // more than one block of the comparison
+    ASSERT_TRUE(replace(text, true));
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(target, old_time);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    ASSERT_TRUE(replace(text, true));
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(fs::last_write_time(target), old_time);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(names(), Names{"out.inc"});
+    // One byte more, one byte less or one byte other is a change.
+    for (const std::string& changed : {text + "x", text.substr(1), "y" + text.substr(1)}) {
+        ASSERT_TRUE(replace(changed, true));
+        EXPECT_EQ(read_file(target), changed);
+        EXPECT_NE(fs::last_write_time(target), old_time);
+        fs::last_write_time(target, old_time);
+    }
+    EXPECT_EQ(names(), Names{"out.inc"});
+}
+
+// A replacement that is never committed, by an early return or an exception, takes its
+// temporary file with it.
+TEST_F(ReplaceFileTest, AReplacementDroppedUncommittedLeavesTheTargetAlone) {
+    write_file(target, "kept");
+    {
+        FileReplacement dropped;
+        ASSERT_TRUE(replace_file_open(dropped, target.c_str()));
+        std::fputs("half", dropped.stream);
+        EXPECT_EQ(names().size(), 2u);
+    }
+    EXPECT_EQ(read_file(target), "kept");
+    EXPECT_EQ(names(), Names{"out.inc"});
+}
+
+// Killed while writing, or ended by an exception nobody caught, the program still leaves no
+// temporary file, and dies of the signal as its caller expects.
+TEST_F(ReplaceFileTest, AFatalSignalWhileWritingRemovesTheTemporaryFile) {
+    write_file(target, "kept");
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
+        SCOPED_TRACE(signal_number);
+        const int status = in_child([this, signal_number] {
+            FileReplacement writing;
+            if (!replace_file_open(writing, target.c_str())) return false;
+            std::fputs("half", writing.stream);
+            std::fflush(writing.stream);
+            std::raise(signal_number);
+            return false;
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(read_file(target), "kept");
+        EXPECT_EQ(names(), Names{"out.inc"});
+    }
+}
+
+// Past `ulimit -f` the write fails as a write: the target is named and nothing stays.
+TEST_F(ReplaceFileTest, AFileSizeLimitIsAnErrorNamingTheTarget) {
+    write_file(target, "kept");
+    const int status = in_child([this] {
+        const struct rlimit limit { 4096, 4096 };
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        FileReplacement big;
+        if (!replace_file_open(big, target.c_str())) return false;
+        const std::string bytes(100000, 'x');
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), big.stream) == bytes.size();
+        return !replace_file_commit(big, written) && errno == EFBIG && big.error_path == target;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read_file(target), "kept");
+    EXPECT_EQ(names(), Names{"out.inc"});
 }
 #endif
 

@@ -22,7 +22,8 @@ const CommandHelp kGenerateHelp = {
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
     "           Without FILEs, INI is needed and gives all of them. OUT is replaced only by\n"
-    "           a complete new file; OUT - is standard output.\n"
+    "           a complete new file, and left untouched when its bytes would not change;\n"
+    "           OUT - is standard output. No output may be another output or an input.\n"
     "  --cc-rl    section directives for the CC-RL compiler instead of @@CNSTL\n"
     "  --signed   glyph bytes printed as signed values (-128..127)\n"
     "             (either one is also on when INI has it on)\n"
@@ -105,6 +106,12 @@ int run_generate(const GenerateOptions& options) {
     }
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
+    std::vector<NamedFile> named{{"OUT", options.output, true}};
+    if (!options.preview.empty()) named.push_back({"PNG", options.preview, true});
+    if (!options.depfile.empty()) named.push_back({"DEP", options.depfile, true});
+    if (!options.settings_file.empty()) named.push_back({"INI", options.settings_file, false});
+    for (const std::string& input : options.inputs) named.push_back({"FILE", input, false});
+    if (const int code = refuse_shared_files(named); code != kExitOk) return code;
     LocalTime when{};
     if (const int code = banner_time(when); code != kExitOk) return code;
     const auto state = std::make_unique<SavedState>();

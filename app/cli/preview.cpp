@@ -61,12 +61,16 @@ int run_preview(const PreviewOptions& options) {
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
     const std::string& path = options.inputs.front();
+    const std::string output = options.output.empty() ? default_preview_path(path) : options.output;
+    if (const int code = refuse_shared_files({{"OUT", output, true}, {"FONT", path, false}});
+        code != kExitOk) {
+        return code;
+    }
     std::string bytes;
     if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
-    return write_preview(options.output.empty() ? default_preview_path(path) : options.output,
-                         *font, scale);
+    return write_preview(output, *font, scale);
 }
 
 }  // namespace glyfor::cli
