@@ -101,10 +101,10 @@ while IFS='|' read -r name args status message; do
     fi
     done_case "$before"
 done <<EOF
-complete sources|--font proj/all.inc proj/main.c proj/menu.c|0|0 characters missing from proj/all.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
-unused characters|--font proj/all.inc proj/menu.c|0|0 characters missing from proj/all.inc; 4 characters of it used by no FILE (4 x 28 = 112 bytes of flash)\n
-comment characters count without --literals|--font proj/literal.inc proj/main.c proj/menu.c|1|proj/main.c:1:4: error: 0x955c is not in proj/literal.inc (\225\134)\nproj/main.c:1:6: error: 0x8ea6 is not in proj/literal.inc (\216\246)\n2 characters missing from proj/literal.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
---literals ignores comments|--literals --font proj/literal.inc proj/main.c proj/menu.c|0|0 characters missing from proj/literal.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
+complete sources|--font proj/all.inc proj/main.c proj/menu.c|0|0 characters missing from proj/all.inc, 0 dropped, 0 with a blank glyph; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
+unused characters|--font proj/all.inc proj/menu.c|0|0 characters missing from proj/all.inc, 0 dropped, 0 with a blank glyph; 4 characters of it used by no FILE (4 x 28 = 112 bytes of flash)\n
+comment characters count without --literals|--font proj/literal.inc proj/main.c proj/menu.c|1|proj/main.c:1:4: error: 0x955c (U+8868) is not in proj/literal.inc\nproj/main.c:1:6: error: 0x8ea6 (U+793A) is not in proj/literal.inc\n2 characters missing from proj/literal.inc, 0 dropped, 0 with a blank glyph; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
+--literals ignores comments|--literals --font proj/literal.inc proj/main.c proj/menu.c|0|0 characters missing from proj/literal.inc, 0 dropped, 0 with a blank glyph; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
 EOF
 
 # One added character, after a tab and two double-byte characters, at line 3 and byte column
@@ -113,7 +113,7 @@ before=$failed
 printf 'int x;\n\n\tp = "\211\267\223\170\212\277";\n\212\277\n' > "$work/proj/added.c"
 printf '"\212\277"\n' > "$work/proj/again.c"
 if run 1 check -q --font proj/all.inc proj/main.c proj/added.c proj/again.c; then
-    stderr_is 'proj/added.c:3:11: error: 0x8abf is not in proj/all.inc (\212\277)\n1 characters missing from proj/all.inc; 4 characters of it used by no FILE (4 x 28 = 112 bytes of flash)\n'
+    stderr_is 'proj/added.c:3:11: error: 0x8abf (U+6F22) is not in proj/all.inc\n1 characters missing from proj/all.inc, 0 dropped, 0 with a blank glyph; 4 characters of it used by no FILE (4 x 28 = 112 bytes of flash)\n'
 fi
 done_case "$before"
 
@@ -121,7 +121,7 @@ done_case "$before"
 before=$failed
 cp "$work/proj/main.c" "$work/--"
 if run 1 check -q --font proj/all.inc -- proj/main.c -- proj/added.c; then
-    stderr_is 'proj/added.c:3:11: error: 0x8abf is not in proj/all.inc (\212\277)\n1 characters missing from proj/all.inc; 4 characters of it used by no FILE (4 x 28 = 112 bytes of flash)\n'
+    stderr_is 'proj/added.c:3:11: error: 0x8abf (U+6F22) is not in proj/all.inc\n1 characters missing from proj/all.inc, 0 dropped, 0 with a blank glyph; 4 characters of it used by no FILE (4 x 28 = 112 bytes of flash)\n'
 fi
 rm -f "$work/--"
 done_case "$before"
@@ -245,10 +245,10 @@ printf 'int x;\n\ts = "\210\237\373\374";\nx = "\202\372\202\372";\n\373\374\n/*
     > "$work/warn.c"
 printf '"\373\374"\n' > "$work/warn2.c"
 dropped='is a user-defined or vendor code the font lacks; the character is dropped'
-warn_fbfc="warn.c:2:9: warning: 0xfbfc $dropped (\373\374)\n"
-warn_82fa='warn.c:3:6: warning: 0x82fa has a blank glyph in the built-in font (\202\372)\n'
-warn_fab1="warn.c:5:4: warning: 0xfab1 $dropped (\372\261)\n"
-warn2_fbfc="warn2.c:1:2: warning: 0xfbfc $dropped (\373\374)\n"
+warn_fbfc="warn.c:2:9: warning: 0xfbfc (U+9AD9) $dropped\n"
+warn_82fa='warn.c:3:6: warning: 0x82fa has a blank glyph in the built-in font\n'
+warn_fab1="warn.c:5:4: warning: 0xfab1 (U+FA11) $dropped\n"
+warn2_fbfc="warn2.c:1:2: warning: 0xfbfc (U+9AD9) $dropped\n"
 while IFS='|' read -r args message; do
     before=$failed
     # shellcheck disable=SC2086
@@ -264,12 +264,78 @@ generate -o warn.inc|$warn_fbfc$warn_82fa$warn_fab1$warn2_fbfc
 generate -q -o warn.inc|
 EOF
 
-# check warns as well, of the blank glyphs of FONT, and its exit code is unchanged.
-before=$failed
-if run 0 check --font warn.inc warn.c; then
-    stderr_is "$warn_fbfc$(printf '%s' "$warn_82fa" | sed 's/the built-in font/warn.inc/')${warn_fab1}0 characters missing from warn.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n"
-fi
-done_case "$before"
+# check is a gate: a character the LCD would not show fails it, also when the font holds
+# everything else and with -q, each told once over all FILEs at its first use. --exact also
+# fails on a character of FONT that no FILE uses: a stale glyph left by a deleted source.
+# 0xf040 is user-defined: a FILE with nothing else passed once.
+printf 'const char *s = "\360\100";\n' > "$work/userdef.c"
+summary() {
+    printf '%s characters missing from %s, %s dropped, %s with a blank glyph; %s characters of it used by no FILE (%s x 28 = %s bytes of flash)' \
+        "$1" "$2" "$3" "$4" "$5" "$5" $(($5 * 28))
+}
+err_fbfc="warn.c:2:9: error: 0xfbfc (U+9AD9) $dropped\n"
+err_82fa='warn.c:3:6: error: 0x82fa has a blank glyph in warn.inc\n'
+err_fab1="warn.c:5:4: error: 0xfab1 (U+FA11) $dropped\n"
+unused_menu='proj/all.inc: error: 0x89b7 (U+6E29) is used by no FILE\nproj/all.inc: error: 0x8ea6 (U+793A) is used by no FILE\nproj/all.inc: error: 0x9378 (U+5EA6) is used by no FILE\nproj/all.inc: error: 0x955c (U+8868) is used by no FILE\n'
+while IFS='|' read -r name args status message; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run "$status" check $args; then
+        current="check: $name"
+        # shellcheck disable=SC2059
+        stderr_is "$message"
+    fi
+    done_case "$before"
+done <<EOF
+dropped and blank are errors|--font warn.inc warn.c|1|$err_fbfc$err_82fa$err_fab1$(summary 0 warn.inc 2 1 0)\n
+-q keeps the errors, once over all FILEs|-q --font warn.inc warn.c warn2.c|1|$err_fbfc$err_82fa$err_fab1$(summary 0 warn.inc 2 1 0)\n
+only user-defined characters|--font proj/all.inc userdef.c|1|userdef.c:1:18: error: 0xf040 (U+E000) $dropped\n$(summary 0 proj/all.inc 1 0 8)\n
+--exact with every character used|--exact --font proj/all.inc proj/main.c proj/menu.c|0|$(summary 0 proj/all.inc 0 0 0)\n
+--exact with unused characters|--exact -q --font proj/all.inc proj/menu.c|1|$unused_menu$(summary 0 proj/all.inc 0 0 4)\n
+without --exact unused characters pass|--font proj/all.inc proj/menu.c|0|$(summary 0 proj/all.inc 0 0 4)\n
+no FONT|--exact proj/main.c|2|glyfor-cli: check needs --font FONT\nTry 'glyfor-cli --help'.\n
+no FILE|--exact --font proj/all.inc|2|glyfor-cli: check needs at least one input FILE\nTry 'glyfor-cli --help'.\n
+EOF
+
+# Messages name the character in the terminal's character set, taken from the locale: UTF-8,
+# the Shift-JIS bytes themselves in a CP932 locale, only the code point in any other. The
+# CP932 locale is made here, from glibc's own definitions, so that no system setup is needed.
+# scan's output is a set text and stays Shift-JIS whatever the locale.
+mkdir -p "$work/locale"
+localedef -c -f WINDOWS-31J -i ja_JP "$work/locale/ja_JP.CP932" > /dev/null 2>&1 || true
+current="making a CP932 locale"
+[ -d "$work/locale/ja_JP.CP932" ] || fail "localedef made none (is the locales package installed?)"
+missing_8abf='proj/added.c:3:11: error: 0x8abf (U+6F22%s) is not in proj/all.inc'
+while IFS='|' read -r name vars character; do
+    before=$failed
+    current="messages under $name"
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$work" && env -u LC_ALL $vars "$cli" check -q --font proj/all.inc proj/added.c) \
+        > "$work/stdout" 2> "$work/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "exit $status"
+    # shellcheck disable=SC2059
+    stderr_is "$(printf "$missing_8abf" "$character")\n$(summary 1 proj/all.inc 0 0 6)\n"
+    (cd "$work" && env -u LC_ALL $vars "$cli" scan literal_chars.txt) \
+        > "$work/stdout" 2> /dev/null || fail "scan failed"
+    cmp -s "$work/stdout" "$work/literal_set.txt" || fail "scan's output is not Shift-JIS"
+    done_case "$before"
+done <<EOF
+LANG=C.UTF-8|LANG=C.UTF-8| \346\274\242
+LC_ALL=C|LC_ALL=C|
+a CP932 locale|LOCPATH=$work/locale LC_ALL=ja_JP.CP932| \212\277
+EOF
+# The forms above, told apart as a reader's terminal sees them.
+(cd "$work" && env -u LC_ALL LANG=C.UTF-8 "$cli" check --font proj/all.inc proj/added.c) \
+    2> "$work/stderr" > /dev/null || true
+current="messages under LANG=C.UTF-8"
+iconv -f UTF-8 -t UTF-8 < "$work/stderr" > /dev/null || fail "stderr is not UTF-8"
+stderr_has "$(printf '(U+6F22 \346\274\242)')"
+(cd "$work" && LC_ALL=C "$cli" check --font proj/all.inc proj/added.c) \
+    2> "$work/stderr" > /dev/null || true
+current="messages under LC_ALL=C"
+[ "$(tr -d '\n -~' < "$work/stderr" | wc -c)" -eq 0 ] || fail "stderr is not ASCII"
+stderr_has '(U+6F22)'
 
 # The walk for the warnings also where the scan cannot reread its FILE (a FIFO), and when the
 # user-defined lead byte comes right after a character's trail at the start of a block of the
@@ -288,7 +354,7 @@ wait "$writer" || fail "the FIFO got no reader"
     printf '\210\237\372\261'
 } > "$work/boundary.c"
 if run 0 scan boundary.c; then
-    stderr_is "boundary.c:1:65538: warning: 0xfab1 $dropped (\372\261)\n1 characters detected\n"
+    stderr_is "boundary.c:1:65538: warning: 0xfab1 (U+FA11) $dropped\n1 characters detected\n"
 fi
 done_case "$before"
 

@@ -57,6 +57,9 @@ generate -o new.inc --preview other.c in.c other.c|PNG other.c|FILE other.c
 generate --settings team.ini -o team.ini in.c|OUT team.ini|INI team.ini
 generate --settings team.ini -o new.inc --preview team.ini in.c|PNG team.ini|INI team.ini
 generate -o - --preview - in.c|OUT -|PNG -
+generate -o new.inc --depfile new.inc in.c|OUT new.inc|DEP new.inc
+generate -o new.inc --depfile in.c in.c|DEP in.c|FILE in.c
+generate -o new.inc --preview new.d --depfile new.d in.c|PNG new.d|DEP new.d
 generate Glyfor.inc|OUT Glyfor.inc|FILE Glyfor.inc
 preview -o font.inc font.inc|OUT font.inc|FONT font.inc
 preview -o in.c link_to_in.c|OUT in.c|FONT link_to_in.c

@@ -1,6 +1,10 @@
 # The shell tests' way of running glyfor-cli and telling what failed. The sourcing script sets
 # `cli` and `work` first; it ends by reporting `passed` and `failed`.
 
+# Messages show a character in the locale's character set; the cases expect the plain ASCII
+# form unless they set a locale of their own.
+export LC_ALL=C
+
 passed=0
 failed=0
 

@@ -229,7 +229,7 @@ if run 0 scan all_cells.txt; then
     [ "$(head -c 62 "$work/stdout" | tail -c 2 | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
         fail "no CR LF after the 30th character"
     # Every blank glyph but the ideographic space's is warned about, each once.
-    [ "$(grep -c 'warning: 0x[0-9a-f]* has a blank glyph in the built-in font' "$work/stderr")" -eq 39 ] ||
+    [ "$(grep -c 'warning: 0x[0-9a-f]*\( (U+[0-9A-F]*)\)\{0,1\} has a blank glyph in the built-in font' "$work/stderr")" -eq 39 ] ||
         fail "not 39 blank-glyph warnings"
     [ "$(grep -vc 'has a blank glyph' "$work/stderr")" -eq 1 ] || fail "other warnings"
     [ "$(tail -n 1 "$work/stderr")" = "8836 characters detected" ] || fail "stderr: $(cat "$work/stderr")"
@@ -516,6 +516,31 @@ else
     fi
     done_case "$before"
 fi
+
+# --depfile: make and ninja read OUT: INI FILE..., its names quoted exactly as the C compiler's
+# own -MD quotes them, here compared with what the compiler writes for the same names.
+before=$failed
+mkdir -p "$work/dep"
+for name in 'a b.h' 'd$1.h' 'n#1.h' 'tab	x.h' 'back\ b.h' plain.h; do
+    printf '/* %s */\n' "$name" > "$work/dep/$name"
+done
+printf '#include "a b.h"\n#include "d$1.h"\n#include "n#1.h"\n#include "tab\tx.h"\n#include "back\\ b.h"\n#include "plain.h"\n' \
+    > "$work/dep/main.c"
+# One line, whatever the compiler breaks it into.
+one_line() {
+    sed -e ':a' -e '/\\$/N; s/\\\n//; ta' "$1" | tr -s ' '
+}
+if (cd "$work/dep" && "$cc" -MMD -MF cc.d -MQ 'out $1.inc' -c -o main.o main.c) &&
+    run 0 generate --settings plain.ini -o 'dep/out $1.inc' --depfile dep/out.d dep/main.c \
+        'dep/a b.h' 'dep/d$1.h' 'dep/n#1.h' 'dep/tab	x.h' 'dep/back\ b.h' dep/plain.h; then
+    current="--depfile"
+    (cd "$work/dep" && one_line cc.d) > "$work/cc_line"
+    sed 's| dep/| |g; s|^dep/||; s| plain.ini||' "$work/dep/out.d" > "$work/dep_line"
+    cmp -s "$work/cc_line" "$work/dep_line" ||
+        fail "$(cat "$work/dep_line") is not the compiler's $(cat "$work/cc_line")"
+fi
+run 2 generate -o - --depfile out.d "$sample" && stderr_has 'needs an output file'
+done_case "$before"
 
 # --version tells the version of the build; help that cannot be written is a failure.
 before=$failed

@@ -12,18 +12,34 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--literals] [-q] FILE...\n",
-    "check      Checks that the font file FONT holds every character the FILEs use. Each\n"
+    "check --font FONT [--literals] [--exact] [-q] FILE...\n",
+    "check      Checks that the font file FONT shows every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
-    "           FILE:LINE:COL: error: 0x88a0 is not in FONT. The last line tells how many\n"
-    "           are missing and how many characters of FONT no FILE uses (28 bytes each).\n"
-    "           Blank-glyph warnings are about FONT's own glyphs.\n",
+    "           FILE:LINE:COL: error: 0x88a0 (U+4E9C) is not in FONT. So is a character\n"
+    "           that is dropped (a lead byte 0xF0..0xFC) or whose glyph in FONT is blank.\n"
+    "           The last line tells how many are missing, dropped and blank, and how many\n"
+    "           characters of FONT no FILE uses (28 bytes each). -q turns off only the\n"
+    "           warnings; the errors stay.\n"
+    "  --exact    a character of FONT that no FILE uses is an error too: FONT: error: ...\n",
     true,
 };
+
+namespace {
+
+void report_unused(const std::string& font, const KanjiSet& unused, MessageCharset charset) {
+    for (cell c = 0; c < kCellCount; ++c) {
+        if (unused.flags[static_cast<std::size_t>(c)] == 0) continue;
+        std::fprintf(stderr, "%s: error: %s is used by no FILE\n", font.c_str(),
+                     describe_code(sjis_from_cell(c), charset).c_str());
+    }
+}
+
+}  // namespace
 
 void declare_check(CLI::App& command, CheckOptions& options) {
     command.add_option("--font", options.font);
     command.add_flag("--literals", options.literals);
+    command.add_flag("--exact", options.exact);
     command.add_flag("-q", options.quiet);
     command.add_option("FILE", options.inputs);
 }
@@ -37,6 +53,7 @@ int run_check(const CheckOptions& options) {
     if (const int code = load_font(options.font, bytes, *font); code != kExitOk) return code;
     // The glyphs that count are FONT's own: a team may have drawn one by hand.
     auto d = std::make_unique<Diagnostics>();
+    d->charset = message_charset();
     d->blank = blank_cells(font->glyphs, font->set);
     d->blank_source = options.font;
     d->font = &font->set;
@@ -47,12 +64,17 @@ int run_check(const CheckOptions& options) {
         code != kExitOk) {
         return code;
     }
-    const int unused = count_set(unregistered_cells(font->set, used));
+    const KanjiSet unused_cells = unregistered_cells(font->set, used);
+    const int unused = count_set(unused_cells);
+    // With --exact a stale glyph is an error, each one named so that it can be removed.
+    if (options.exact) report_unused(options.font, unused_cells, d->charset);
     std::fprintf(stderr,
-                 "%d characters missing from %s; %d characters of it used by no FILE (%d x %d = "
-                 "%d bytes of flash)\n",
-                 d->missing, options.font.c_str(), unused, unused, kGlyphSize, unused * kGlyphSize);
-    return d->missing == 0 ? kExitOk : kExitFileError;
+                 "%d characters missing from %s, %d dropped, %d with a blank glyph; %d "
+                 "characters of it used by no FILE (%d x %d = %d bytes of flash)\n",
+                 d->missing, options.font.c_str(), d->dropped, d->blank_used, unused, unused,
+                 kGlyphSize, unused * kGlyphSize);
+    const bool lost = d->missing + d->dropped + d->blank_used > 0;
+    return lost || (options.exact && unused > 0) ? kExitFileError : kExitOk;
 }
 
 }  // namespace glyfor::cli

@@ -18,51 +18,59 @@ KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet
 
 namespace {
 
-void print_place(const Diagnostics& d, const CharPosition& at, const char* kind) {
-    std::fprintf(stderr, "%s:%llu:%llu: %s: 0x%04x", d.path,
+// FILE:LINE:COL: KIND: 0x8abf (U+6F22 漢) WHAT
+void report(const Diagnostics& d, const CharPosition& at, const char* kind,
+            const std::string& what) {
+    std::fprintf(stderr, "%s:%llu:%llu: %s: %s %s\n", d.path,
                  static_cast<unsigned long long>(at.line), static_cast<unsigned long long>(at.col),
-                 kind, static_cast<unsigned>(at.code));
+                 kind, describe_code(at.code, d.charset).c_str(), what.c_str());
 }
 
-// The character's own bytes after the message, for a reader whose terminal shows Shift-JIS.
-void print_character(const CharPosition& at) {
-    std::fprintf(stderr, " (%c%c)\n", static_cast<char>(at.code >> 8),
-                 static_cast<char>(at.code & 0xFF));
+constexpr const char* kDropped =
+    "is a user-defined or vendor code the font lacks; the character is dropped";
+
+// Sets the flag; whether it was clear before.
+bool first_time(std::uint8_t& flag) {
+    if (flag != 0) return false;
+    flag = 1;
+    return true;
 }
 
 }  // namespace
 
 void diagnose(void* context, const CharPosition& at) {
     auto& d = *static_cast<Diagnostics*>(context);
+    const bool gate = d.font != nullptr;
     const auto lead = static_cast<unsigned char>(at.code >> 8);
     const auto trail = static_cast<unsigned char>(at.code & 0xFF);
     if (!at.gives_cell) {
-        if (!d.warnings) return;
-        std::uint8_t& warned =
-            d.warned_dropped[static_cast<std::size_t>((lead - 0xF0) * 256 + trail)];
-        if (warned != 0) return;
-        warned = 1;
-        print_place(d, at, "warning");
-        std::fprintf(stderr,
-                     " is a user-defined or vendor code the font lacks; the character is dropped");
-        print_character(at);
+        const auto i = static_cast<std::size_t>((lead - 0xF0) * 256 + trail);
+        if (gate) {
+            if (!first_time(d.reported_dropped[i])) return;
+            ++d.dropped;
+            report(d, at, "error", kDropped);
+            return;
+        }
+        if (!d.warnings || !first_time(d.warned_dropped[i])) return;
+        report(d, at, "warning", kDropped);
         return;
     }
     const auto c = static_cast<std::size_t>(cell_from_sjis(lead, trail));
-    if (d.font != nullptr && d.font->flags[c] == 0) {
-        if (d.reported_missing.flags[c] != 0) return;
-        d.reported_missing.flags[c] = 1;
+    if (gate && d.font->flags[c] == 0) {
+        if (!first_time(d.reported_missing.flags[c])) return;
         ++d.missing;
-        print_place(d, at, "error");
-        std::fprintf(stderr, " is not in %s", d.font_path.c_str());
-        print_character(at);
+        report(d, at, "error", "is not in " + d.font_path);
         return;
     }
-    if (!d.warnings || d.blank.flags[c] == 0 || d.warned_blank.flags[c] != 0) return;
-    d.warned_blank.flags[c] = 1;
-    print_place(d, at, "warning");
-    std::fprintf(stderr, " has a blank glyph in %s", d.blank_source.c_str());
-    print_character(at);
+    if (d.blank.flags[c] == 0) return;
+    if (gate) {
+        if (!first_time(d.reported_blank.flags[c])) return;
+        ++d.blank_used;
+        report(d, at, "error", "has a blank glyph in " + d.blank_source);
+        return;
+    }
+    if (!d.warnings || !first_time(d.warned_blank.flags[c])) return;
+    report(d, at, "warning", "has a blank glyph in " + d.blank_source);
 }
 
 bool intersects(const KanjiSet& a, const KanjiSet& b) {
@@ -83,8 +91,9 @@ bool has_new_missing(const KanjiSet& cells, const Diagnostics& d) {
     return false;
 }
 
-std::unique_ptr<Diagnostics> builtin_diagnostics() {
+std::unique_ptr<Diagnostics> builtin_diagnostics(MessageCharset charset) {
     auto d = std::make_unique<Diagnostics>();
+    d->charset = charset;
     KanjiSet all;
     all.flags.fill(1);
     d->blank = blank_cells(kGlyphTable, all);

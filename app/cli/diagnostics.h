@@ -8,15 +8,21 @@
 #include <memory>
 #include <string>
 
+#include "app/message_charset.h"
 #include "charset/char_positions.h"
 #include "charset/charset.h"
 #include "font/glyph_table.h"
 
 namespace glyfor::cli {
 
-// Missing characters are told once over all FILEs, at their first use; warnings once per code
-// and FILE.
+// Codes with a user-defined or vendor lead byte 0xF0..0xFC, which no font here has.
+using DroppedFlags = std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256>;
+
+// Warnings are told once per code and FILE. check's errors, where a character is missing,
+// dropped or blank, are told once over all FILEs, at their first use: a gate must not pass
+// when the LCD would show nothing.
 struct Diagnostics {
+    MessageCharset charset = MessageCharset::kNone;
     // Cells whose glyph is blank, other than the ideographic space, and where that glyph is.
     KanjiSet blank;
     std::string blank_source;
@@ -24,25 +30,29 @@ struct Diagnostics {
     const KanjiSet* font = nullptr;
     std::string font_path;
     KanjiSet reported_missing;
+    KanjiSet reported_blank;
+    DroppedFlags reported_dropped{};
     int missing = 0;
+    int blank_used = 0;
+    int dropped = 0;
     // Per FILE.
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
-    std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> warned_dropped{};
+    DroppedFlags warned_dropped{};
 };
 
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
 KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet& members);
 // The diagnostics of scan and generate: blank glyphs are those of the built-in font.
-std::unique_ptr<Diagnostics> builtin_diagnostics();
+std::unique_ptr<Diagnostics> builtin_diagnostics(MessageCharset charset);
 
 // A CharVisitor's function; the context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);
 
 // Whether the FILE whose cells are `cells` holds something worth a message: a character FONT
-// lacks that no earlier FILE used. The warnings are judged by the caller.
+// lacks that no earlier FILE used. The warnings and check's losses are judged by the caller.
 bool has_new_missing(const KanjiSet& cells, const Diagnostics& d);
 bool intersects(const KanjiSet& a, const KanjiSet& b);
 

@@ -10,6 +10,7 @@
 #include "app/cli/output.h"
 #include "app/cli/preview.h"
 #include "app/clock.h"
+#include "app/depfile.h"
 #include "font/font_writer.h"
 
 namespace glyfor::cli {
@@ -17,7 +18,7 @@ namespace glyfor::cli {
 const CommandHelp kGenerateHelp = {
     "generate",
     "generate [--settings INI] [--cc-rl] [--signed] [-o OUT] FILE...\n"
-    "generate ... [--literals] [-q] [--preview PNG [--scale N]] FILE...\n",
+    "generate ... [--literals] [-q] [--preview PNG [--scale N]] [--depfile DEP] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
     "           Without FILEs, INI is needed and gives all of them. OUT is replaced only by\n"
@@ -28,6 +29,8 @@ const CommandHelp kGenerateHelp = {
     "             (either one is also on when INI has it on)\n"
     "  -o OUT     the file to write\n"
     "  --preview PNG  also draws the file just written, read back, as preview does\n"
+    "  --depfile DEP  also writes DEP for make and ninja, OUT: INI FILE..., names quoted\n"
+    "                 as gcc -MD quotes them\n"
     "  The banner shows the local time, or the UTC time of SOURCE_DATE_EPOCH (seconds since\n"
     "  1970-01-01) when that is set.\n",
     true,
@@ -88,6 +91,7 @@ void declare_generate(CLI::App& command, GenerateOptions& options) {
     command.add_option("-o", options.output);
     command.add_option("--preview", options.preview);
     command.add_option("--scale", options.scale);
+    command.add_option("--depfile", options.depfile);
     command.add_option("FILE", options.inputs);
 }
 
@@ -96,10 +100,15 @@ int run_generate(const GenerateOptions& options) {
     if (options.inputs.empty() && options.settings_file.empty()) {
         return usage_error("generate needs at least one input FILE");
     }
+    // A depfile names the file that the build rule makes.
+    if (!options.depfile.empty() && options.output == kStdout) {
+        return usage_error("--depfile needs an output file, not standard output");
+    }
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
     std::vector<NamedFile> named{{"OUT", options.output, true}};
     if (!options.preview.empty()) named.push_back({"PNG", options.preview, true});
+    if (!options.depfile.empty()) named.push_back({"DEP", options.depfile, true});
     if (!options.settings_file.empty()) named.push_back({"INI", options.settings_file, false});
     for (const std::string& input : options.inputs) named.push_back({"FILE", input, false});
     if (const int code = refuse_shared_files(named); code != kExitOk) return code;
@@ -111,7 +120,7 @@ int run_generate(const GenerateOptions& options) {
     }
     // As the window does it: each file is scanned, then all it detected is added.
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics();
+    const auto diagnostics = builtin_diagnostics(message_charset());
     KanjiSet set = registered_of(*state);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);
         code != kExitOk) {
@@ -127,12 +136,25 @@ int run_generate(const GenerateOptions& options) {
         code != kExitOk) {
         return code;
     }
-    if (options.preview.empty()) return kExitOk;
-    // Drawn from the bytes just written, through the reader, so that the picture shows what the
-    // file holds.
-    const auto font = std::make_unique<FontFile>();
-    if (const int code = load_font(options.output, written, *font); code != kExitOk) return code;
-    return write_preview(options.preview, *font, scale);
+    if (!options.preview.empty()) {
+        // Drawn from the bytes just written, through the reader, so that the picture shows what
+        // the file holds.
+        const auto font = std::make_unique<FontFile>();
+        if (const int code = load_font(options.output, written, *font); code != kExitOk) {
+            return code;
+        }
+        if (const int code = write_preview(options.preview, *font, scale); code != kExitOk) {
+            return code;
+        }
+    }
+    if (options.depfile.empty()) return kExitOk;
+    std::vector<std::string> sources;
+    if (!options.settings_file.empty()) sources.push_back(options.settings_file);
+    sources.insert(sources.end(), options.inputs.begin(), options.inputs.end());
+    const std::string text = depfile_text(options.output, sources);
+    return write_output(options.depfile, [&](Sink sink) {
+        return sink.write(sink.context, text.data(), text.size());
+    });
 }
 
 }  // namespace glyfor::cli

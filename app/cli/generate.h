@@ -22,6 +22,7 @@ struct GenerateOptions {
     bool quiet = false;
     std::string output = "Glyfor.inc";
     std::string preview;
+    std::string depfile;
     std::string scale = std::to_string(kDefaultPreviewScale);
     std::vector<std::string> inputs;
 };

@@ -122,9 +122,11 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         const KanjiSet cells = rules.literals ? literal_scanner.cells() : scanner.cells();
         const bool drops =
             rules.literals ? literal_scanner.saw_user_defined() : scanner.saw_user_defined();
-        const bool walk = !walk_along && error == 0 &&
-                          ((rules.warnings && (drops || intersects(cells, d.blank))) ||
-                           has_new_missing(cells, d));
+        // check reports losses even with -q.
+        const bool losses_told = rules.warnings || d.font != nullptr;
+        const bool walk =
+            !walk_along && error == 0 &&
+            ((losses_told && (drops || intersects(cells, d.blank))) || has_new_missing(cells, d));
         if (walk) {
             errno = 0;
             if (std::fseek(stream, 0, SEEK_SET) != 0) {

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <clocale>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -36,7 +37,10 @@ constexpr const char* kInputNotes =
 
 constexpr const char* kExitNotes =
     "Exit status: 0 done, 1 a file could not be read or written, FONT is not a valid font\n"
-    "file (FONT:LINE: error: ...), or check found characters missing; 2 wrong usage.\n";
+    "file (FONT:LINE: error: ...), or check found a character missing, dropped or blank, or\n"
+    "with --exact one that no FILE uses; 2 wrong usage.\n"
+    "A message shows a character as 0x8abf (U+6F22 X): X in UTF-8 in a UTF-8 locale, as its\n"
+    "Shift-JIS bytes in a Shift-JIS or CP932 locale, left out in any other.\n";
 
 // Every form of the given commands' synopses, the first after "Usage:".
 std::string synopsis_lines(const std::vector<const CommandHelp*>& commands, bool with_program) {
@@ -214,6 +218,8 @@ int run(int argc, char** argv) {
 }  // namespace glyfor::cli
 
 int main(int argc, char** argv) {
+    // Messages show characters in the terminal's character set, which the locale names.
+    std::setlocale(LC_CTYPE, "");
     // Whatever runs out of memory (a parser's table, a file's bytes) ends the program as any
     // other failure does; the buffers that can be large report it where they are allocated.
     try {

@@ -35,7 +35,7 @@ int run_scan(const ScanOptions& options) {
         return code;
     }
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics();
+    const auto diagnostics = builtin_diagnostics(message_charset());
     KanjiSet seen;
     KanjiSet plain;
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, seen,

@@ -70,6 +70,9 @@ $(echo "$notices" | sed 's|^\./|./usr/share/doc/glyfor-cli/|')
 ./usr/share/doc/glyfor-cli/README.md
 ./usr/share/doc/glyfor-cli/changelog.gz
 ./usr/share/doc/glyfor-cli/copyright
+./usr/share/cmake/Glyfor/GlyforConfig.cmake
+./usr/share/cmake/Glyfor/GlyforConfigVersion.cmake
+./usr/share/cmake/Glyfor/GlyforFont.cmake
 ./usr/share/glyfor-cli/firmware/font_ank.c
 ./usr/share/glyfor-cli/firmware/font_ank.h
 ./usr/share/glyfor-cli/firmware/font_kanji.c
@@ -114,12 +117,32 @@ $(echo "$notices" | sed 's|^\./|./usr/share/doc/glyfor-cli/|')
     [ "$status" -eq 1 ] && grep -q 'Cannot allocate memory' cli.log ||
         { cat cli.log; fail "preview out of memory: exit $status, expected 1"; }
     ! ls all.png* 2>/dev/null || fail "preview out of memory left a picture behind"
+    # The CMake package finds the program and the firmware's files beside it, wherever the
+    # package was unpacked, and glyfor_add_font() writes the golden file too.
+    mkdir project
+    cat >project/CMakeLists.txt <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(package_check C)
+find_package(Glyfor $version EXACT REQUIRED)
+add_library(font STATIC \${GLYFOR_FIRMWARE_DIR}/font_kanji.c)
+target_compile_definitions(font PRIVATE __far=)
+glyfor_add_font(font out.inc SOURCES ../input.txt)
+EOF
+    cmake -S project -B project/build -DGlyfor_DIR="$PWD/root/usr/share/cmake/Glyfor" \
+        >cmake.log 2>&1 || { cat cmake.log; fail "find_package(Glyfor) failed"; }
+    cmake --build project/build >>cmake.log 2>&1 ||
+        { cat cmake.log; fail "glyfor_add_font did not generate its font"; }
+    cmp project/build/out.inc "$golden/sparse_49.inc" ||
+        fail "glyfor_add_font wrote another file than the golden one"
     ;;
 zip)
     unzip -q "$package" -d unpacked
     top=unpacked/$(basename "$package" .zip)
     expect_files "$top" "$notices
 ./README.txt
+./cmake/GlyforConfig.cmake
+./cmake/GlyforConfigVersion.cmake
+./cmake/GlyforFont.cmake
 ./firmware/font_ank.c
 ./firmware/font_ank.h
 ./firmware/font_kanji.c

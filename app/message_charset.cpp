@@ -1,0 +1,75 @@
+#include "app/message_charset.h"
+
+#include <cstdio>
+
+#include "charset/cp932.h"
+
+namespace glyfor {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+void append_utf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+MessageCharset message_charset_of_codeset(std::string_view codeset) {
+    for (const char* name : {"UTF-8", "UTF8"}) {
+        if (same_name(codeset, name)) return MessageCharset::kUtf8;
+    }
+    // glibc calls CP932 WINDOWS-31J; the others are what other systems and aliases call it.
+    for (const char* name :
+         {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932", "WINDOWS-31J", "MS_KANJI", "PCK"}) {
+        if (same_name(codeset, name)) return MessageCharset::kShiftJis;
+    }
+    return MessageCharset::kNone;
+}
+
+MessageCharset message_charset_of_code_page(unsigned code_page) {
+    if (code_page == 65001) return MessageCharset::kUtf8;
+    if (code_page == 932) return MessageCharset::kShiftJis;
+    return MessageCharset::kNone;
+}
+
+std::string describe_code(SjisCode code, MessageCharset charset) {
+    char text[32];
+    const char32_t c = unicode_from_cp932(code);
+    if (c == 0) {
+        std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(code));
+        return text;
+    }
+    std::snprintf(text, sizeof text, "0x%04x (U+%04X", static_cast<unsigned>(code),
+                  static_cast<unsigned>(c));
+    std::string described = text;
+    const bool private_use = c >= 0xE000 && c <= 0xF8FF;
+    if (!private_use && charset == MessageCharset::kUtf8) {
+        described += ' ';
+        append_utf8(described, c);
+    } else if (!private_use && charset == MessageCharset::kShiftJis) {
+        described += ' ';
+        described += static_cast<char>(code >> 8);
+        described += static_cast<char>(code & 0xFF);
+    }
+    return described + ')';
+}
+
+}  // namespace glyfor

@@ -1,0 +1,55 @@
+#include "app/message_charset.h"
+
+#include <gtest/gtest.h>
+
+namespace glyfor {
+namespace {
+
+TEST(MessageCharset, OfCodesetAndCodePage) {
+    const struct {
+        const char* codeset;
+        MessageCharset expected;
+    } codesets[] = {
+        {"UTF-8", MessageCharset::kUtf8},           {"utf8", MessageCharset::kUtf8},
+        {"WINDOWS-31J", MessageCharset::kShiftJis},  // glibc's CP932
+        {"SHIFT_JIS", MessageCharset::kShiftJis},   {"SJIS", MessageCharset::kShiftJis},
+        {"ANSI_X3.4-1968", MessageCharset::kNone},  // the C locale
+        {"EUC-JP", MessageCharset::kNone},          {"SHIFT_JISX0213", MessageCharset::kNone},
+        {"UTF-16", MessageCharset::kNone},          {"", MessageCharset::kNone},
+    };
+    for (const auto& c : codesets) {
+        EXPECT_EQ(message_charset_of_codeset(c.codeset), c.expected) << c.codeset;
+    }
+    EXPECT_EQ(message_charset_of_code_page(65001), MessageCharset::kUtf8);
+    EXPECT_EQ(message_charset_of_code_page(932), MessageCharset::kShiftJis);
+    EXPECT_EQ(message_charset_of_code_page(437), MessageCharset::kNone);
+}
+
+TEST(MessageCharset, DescribeCode) {
+    const struct {
+        SjisCode code;
+        MessageCharset charset;
+        const char* expected;
+    } cases[] = {
+        // Three bytes of UTF-8, two (Greek alpha), and the IBM kanji that CP932 has in row 0xFB.
+        {0x8abf, MessageCharset::kUtf8, "0x8abf (U+6F22 \xe6\xbc\xa2)"},
+        {0x83bf, MessageCharset::kUtf8, "0x83bf (U+03B1 \xce\xb1)"},
+        {0xfbfc, MessageCharset::kUtf8, "0xfbfc (U+9AD9 \xe9\xab\x99)"},
+        // A Shift-JIS terminal gets the bytes as they are, trail byte 0x5C included.
+        {0x8abf, MessageCharset::kShiftJis, "0x8abf (U+6F22 \x8a\xbf)"},
+        {0x955c, MessageCharset::kShiftJis, "0x955c (U+8868 \x95\x5c)"},
+        {0x8abf, MessageCharset::kNone, "0x8abf (U+6F22)"},
+        // User-defined: a private-use code point, which no terminal shows as the LCD would.
+        {0xf040, MessageCharset::kUtf8, "0xf040 (U+E000)"},
+        {0xf040, MessageCharset::kShiftJis, "0xf040 (U+E000)"},
+        // A JIS X 0213 cell that CP932 leaves empty.
+        {0x8540, MessageCharset::kUtf8, "0x8540"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe_code(c.code, c.charset), c.expected)
+            << std::hex << c.code << " " << static_cast<int>(c.charset);
+    }
+}
+
+}  // namespace
+}  // namespace glyfor
