@@ -54,20 +54,27 @@ std::string describe_code(SjisCode code, MessageCharset charset) {
     char text[32];
     const char32_t c = unicode_from_cp932(code);
     if (c == 0) {
-        std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(code));
+        std::snprintf(text, sizeof text, code > 0xFF ? "0x%04x" : "0x%02x",
+                      static_cast<unsigned>(code));
         return text;
     }
-    std::snprintf(text, sizeof text, "0x%04x (U+%04X", static_cast<unsigned>(code),
-                  static_cast<unsigned>(c));
+    std::snprintf(text, sizeof text, code > 0xFF ? "0x%04x (U+%04X" : "0x%02x (U+%04X",
+                  static_cast<unsigned>(code), static_cast<unsigned>(c));
     std::string described = text;
+    // A control character is named, never sent to the terminal.
+    const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
     const bool private_use = c >= 0xE000 && c <= 0xF8FF;
-    if (!private_use && charset == MessageCharset::kUtf8) {
+    if (control || private_use) return described + ')';
+    if (charset == MessageCharset::kUtf8) {
         described += ' ';
         append_utf8(described, c);
-    } else if (!private_use && charset == MessageCharset::kShiftJis) {
+    } else if (charset == MessageCharset::kShiftJis) {
         described += ' ';
-        described += static_cast<char>(code >> 8);
+        if (code > 0xFF) described += static_cast<char>(code >> 8);
         described += static_cast<char>(code & 0xFF);
+    } else if (c < 0x80) {
+        described += ' ';
+        described += static_cast<char>(c);
     }
     return described + ')';
 }

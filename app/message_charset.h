@@ -26,6 +26,9 @@ MessageCharset message_charset_of_code_page(unsigned code_page);
 // The character set of the terminal that reads stderr: the locale's on POSIX (after
 // setlocale(LC_CTYPE, "")), the console's code page on Windows.
 MessageCharset message_charset();
+// The character set of the command line's arguments: the locale's on POSIX, the ANSI code
+// page on Windows, where the console's may differ.
+MessageCharset argument_charset();
 
 // "0x8abf (U+6F22 漢)": the code, its code point in CP932 and the character in `charset`;
 // the code alone where CP932 has no character for it. A private-use character stands for a

@@ -8,4 +8,8 @@ MessageCharset message_charset() {
     return message_charset_of_codeset(nl_langinfo(CODESET));
 }
 
+MessageCharset argument_charset() {
+    return message_charset();
+}
+
 }  // namespace glyfor

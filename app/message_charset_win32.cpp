@@ -11,4 +11,8 @@ MessageCharset message_charset() {
     return message_charset_of_code_page(console != 0 ? console : GetACP());
 }
 
+MessageCharset argument_charset() {
+    return message_charset_of_code_page(GetACP());
+}
+
 }  // namespace glyfor

@@ -10,12 +10,17 @@ TEST(MessageCharset, OfCodesetAndCodePage) {
         const char* codeset;
         MessageCharset expected;
     } codesets[] = {
-        {"UTF-8", MessageCharset::kUtf8},           {"utf8", MessageCharset::kUtf8},
+        {"UTF-8", MessageCharset::kUtf8},
+        {"utf8", MessageCharset::kUtf8},
         {"WINDOWS-31J", MessageCharset::kShiftJis},  // glibc's CP932
-        {"SHIFT_JIS", MessageCharset::kShiftJis},   {"SJIS", MessageCharset::kShiftJis},
+        {"SHIFT_JIS", MessageCharset::kShiftJis},
+        {"SJIS", MessageCharset::kShiftJis},
+        {"CP932", MessageCharset::kShiftJis},
         {"ANSI_X3.4-1968", MessageCharset::kNone},  // the C locale
-        {"EUC-JP", MessageCharset::kNone},          {"SHIFT_JISX0213", MessageCharset::kNone},
-        {"UTF-16", MessageCharset::kNone},          {"", MessageCharset::kNone},
+        {"EUC-JP", MessageCharset::kNone},
+        {"SHIFT_JISX0213", MessageCharset::kNone},
+        {"UTF-16", MessageCharset::kNone},
+        {"", MessageCharset::kNone},
     };
     for (const auto& c : codesets) {
         EXPECT_EQ(message_charset_of_codeset(c.codeset), c.expected) << c.codeset;
@@ -44,6 +49,17 @@ TEST(MessageCharset, DescribeCode) {
         {0xf040, MessageCharset::kShiftJis, "0xf040 (U+E000)"},
         // A JIS X 0213 cell that CP932 leaves empty.
         {0x8540, MessageCharset::kUtf8, "0x8540"},
+        {0x8820, MessageCharset::kUtf8, "0x8820"},
+        // Single bytes: half-width kana, ASCII shown even where nothing else is.
+        {0xb1, MessageCharset::kUtf8, "0xb1 (U+FF71 \xef\xbd\xb1)"},
+        {0xb1, MessageCharset::kShiftJis, "0xb1 (U+FF71 \xb1)"},
+        {0x41, MessageCharset::kNone, "0x41 (U+0041 A)"},
+        // A control character is never sent to the terminal.
+        {0x09, MessageCharset::kUtf8, "0x09 (U+0009)"},
+        {0x7f, MessageCharset::kNone, "0x7f (U+007F)"},
+        // No character at all.
+        {0x80, MessageCharset::kUtf8, "0x80"},
+        {0xa0, MessageCharset::kShiftJis, "0xa0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe_code(c.code, c.charset), c.expected)

@@ -118,7 +118,7 @@ struct TextPlace {
 // One warning for each code the frame shows as a blank cell, at its first use.
 void warn_blank_cells(const TextFrame& frame, const std::string& text, const std::string& file,
                       const std::string& font) {
-    const TerminalCharset charset = terminal_charset();
+    const MessageCharset charset = message_charset();
     std::vector<bool> warned(0x10000);
     TextPlace place{text};
     for (const BlankCell& blank : frame.blank) {
@@ -172,7 +172,7 @@ int run_text_preview(const PreviewOptions& options) {
     if (const int code = refuse_shared_files(files); code != kExitOk) return code;
     std::string text;
     if (!options.text.empty()) {
-        const TerminalText typed = shift_jis_from_terminal(options.text.back(), terminal_charset());
+        const TerminalText typed = shift_jis_from_terminal(options.text.back(), argument_charset());
         if (!typed.ok) return usage_error("--text: " + typed.message);
         text = typed.bytes;
     } else if (const int code =

@@ -65,48 +65,14 @@ std::string hex(const char* format, unsigned value) {
 
 }  // namespace
 
-TerminalCharset charset_from_name(std::string_view codeset) {
-    std::string name;
-    for (const char c : codeset) {
-        if (c != '-' && c != '_')
-            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (name == "UTF8") return TerminalCharset::kUtf8;
-    for (const char* sjis : {"SHIFTJIS", "SJIS", "CP932", "WINDOWS31J", "MSKANJI"}) {
-        if (name == sjis) return TerminalCharset::kShiftJis;
-    }
-    return TerminalCharset::kOther;
-}
-
-std::string describe_code(std::uint16_t code, TerminalCharset charset) {
-    std::string text = hex(code > 0xFF ? "0x%04x" : "0x%02x", code);
-    const char32_t c = unicode_from_cp932(code);
-    if (c == 0) return text;
-    text += hex(" (U+%04X", static_cast<unsigned>(c));
-    // A control character is named, never sent to the terminal.
-    const bool shown = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
-    if (shown && charset == TerminalCharset::kUtf8) {
-        text += ' ';
-        append_utf8(text, c);
-    } else if (shown && charset == TerminalCharset::kShiftJis) {
-        text += ' ';
-        if (code > 0xFF) text += static_cast<char>(code >> 8);
-        text += static_cast<char>(code & 0xFF);
-    } else if (shown && c < 0x80) {
-        text += ' ';
-        text += static_cast<char>(c);
-    }
-    return text + ")";
-}
-
-TerminalText shift_jis_from_terminal(std::string_view text, TerminalCharset charset) {
+TerminalText shift_jis_from_terminal(std::string_view text, MessageCharset charset) {
     TerminalText result;
-    if (charset == TerminalCharset::kShiftJis) {
+    if (charset == MessageCharset::kShiftJis) {
         result.ok = true;
         result.bytes = text;
         return result;
     }
-    if (charset == TerminalCharset::kOther) {
+    if (charset == MessageCharset::kNone) {
         const auto beyond = std::find_if(
             text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (beyond != text.end()) {

@@ -114,7 +114,7 @@ echo "$places" | while read -r hx hy; do
     fi
     # The two codes no font holds are told, each once.
     if ! grep -q "warning: 0x889f (U+4E9C 亜) is not in" "$out.err" ||
-        ! grep -q "warning: 0xf040 (U+E000 .*) is not in" "$out.err" ||
+        ! grep -q "warning: 0xf040 (U+E000) is not in" "$out.err" ||
         [ "$(wc -l < "$out.err")" -ne 2 ]; then
         echo "avr_text: preview --text at $x,$y did not warn of 0x889f and 0xf040 once each:" >&2
         cat "$out.err" >&2
