@@ -274,7 +274,8 @@ summary() {
         "$1" "$2" "$3" "$4" "$5" "$5" $(($5 * 28))
 }
 err_fbfc="warn.c:2:9: error: 0xfbfc (U+9AD9) $dropped\n"
-err_82fa='warn.c:3:6: error: 0x82fa has a blank glyph in warn.inc\n'
+font_82fa='warn.c:3:6: warning: 0x82fa has a blank glyph in warn.inc\n'
+printf 'x = "\202\372";\n' > "$work/blank.c"
 err_fab1="warn.c:5:4: error: 0xfab1 (U+FA11) $dropped\n"
 unused_menu='proj/all.inc: error: 0x89b7 (U+6E29) is used by no FILE\nproj/all.inc: error: 0x8ea6 (U+793A) is used by no FILE\nproj/all.inc: error: 0x9378 (U+5EA6) is used by no FILE\nproj/all.inc: error: 0x955c (U+8868) is used by no FILE\n'
 while IFS='|' read -r name args status message; do
@@ -287,8 +288,9 @@ while IFS='|' read -r name args status message; do
     fi
     done_case "$before"
 done <<EOF
-dropped and blank are errors|--font warn.inc warn.c|1|$err_fbfc$err_82fa$err_fab1$(summary 0 warn.inc 2 1 0)\n
--q keeps the errors, once over all FILEs|-q --font warn.inc warn.c warn2.c|1|$err_fbfc$err_82fa$err_fab1$(summary 0 warn.inc 2 1 0)\n
+dropped are errors, a blank glyph a warning|--font warn.inc warn.c|1|$err_fbfc$font_82fa$err_fab1$(summary 0 warn.inc 2 1 0)\n
+-q keeps the errors, once over all FILEs|-q --font warn.inc warn.c warn2.c|1|$err_fbfc$err_fab1$(summary 0 warn.inc 2 1 0)\n
+a blank glyph alone passes|--font warn.inc blank.c|0|blank.c:1:6: warning: 0x82fa has a blank glyph in warn.inc\n$(summary 0 warn.inc 0 1 1)\n
 only user-defined characters|--font proj/all.inc userdef.c|1|userdef.c:1:18: error: 0xf040 (U+E000) $dropped\n$(summary 0 proj/all.inc 1 0 8)\n
 --exact with every character used|--exact --font proj/all.inc proj/main.c proj/menu.c|0|$(summary 0 proj/all.inc 0 0 0)\n
 --exact with unused characters|--exact -q --font proj/all.inc proj/menu.c|1|$unused_menu$(summary 0 proj/all.inc 0 0 4)\n

@@ -16,7 +16,7 @@ const CommandHelp kCheckHelp = {
     "check      Checks that the font file FONT shows every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 (U+4E9C) is not in FONT. So is a character\n"
-    "           that is dropped (a lead byte 0xF0..0xFC) or whose glyph in FONT is blank.\n"
+    "           that is dropped (a code no font has); a blank glyph in FONT is a warning.\n"
     "           The last line tells how many are missing, dropped and blank, and how many\n"
     "           characters of FONT no FILE uses (28 bytes each). -q turns off only the\n"
     "           warnings; the errors stay.\n"
@@ -73,7 +73,7 @@ int run_check(const CheckOptions& options) {
                  "characters of it used by no FILE (%d x %d = %d bytes of flash)\n",
                  d->missing, options.font.c_str(), d->dropped, d->blank_used, unused, unused,
                  kGlyphSize, unused * kGlyphSize);
-    const bool lost = d->missing + d->dropped + d->blank_used > 0;
+    const bool lost = d->missing + d->dropped > 0;
     return lost || (options.exact && unused > 0) ? kExitFileError : kExitOk;
 }
 

@@ -63,12 +63,9 @@ void diagnose(void* context, const CharPosition& at) {
         return;
     }
     if (d.blank.flags[c] == 0) return;
-    if (gate) {
-        if (!first_time(d.reported_blank.flags[c])) return;
-        ++d.blank_used;
-        report(d, at, "error", "has a blank glyph in " + d.blank_source);
-        return;
-    }
+    // A blank glyph may be meant (a team can blank one by hand), so even check only warns;
+    // it counts each one for its summary.
+    if (gate && first_time(d.reported_blank.flags[c])) ++d.blank_used;
     if (!d.warnings || !first_time(d.warned_blank.flags[c])) return;
     report(d, at, "warning", "has a blank glyph in " + d.blank_source);
 }

@@ -18,9 +18,9 @@ namespace glyfor::cli {
 // Codes with a user-defined or vendor lead byte 0xF0..0xFC, which no font here has.
 using DroppedFlags = std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256>;
 
-// Warnings are told once per code and FILE. check's errors, where a character is missing,
-// dropped or blank, are told once over all FILEs, at their first use: a gate must not pass
-// when the LCD would show nothing.
+// Warnings are told once per code and FILE. check's errors, where a character is missing or
+// dropped, are told once over all FILEs, at their first use: a gate must not pass when the LCD
+// would show nothing.
 struct Diagnostics {
     MessageCharset charset = MessageCharset::kNone;
     // Cells whose glyph is blank, other than the ideographic space, and where that glyph is.
