@@ -86,6 +86,11 @@ const WalkCase kWalkCases[] = {
      kLiterals,
      "\"\xF0\x88\x9F\x41\" \xF0\x40",
      {{0xF088, false, 1, 2}, {0x9F41, true, 1, 4}}},
+    // Lines joined by a backslash still count as the lines the editor shows.
+    {"lines joined by a backslash",
+     kLiterals,
+     "/\\\r\n/ \"" KAN "\"\r\n \"" JI "\" \\\n\"" HYOU "\"",
+     {{0x8E9A, true, 3, 3}, {0x955C, true, 4, 2}}},
     {"include name left out",
      kLiterals,
      "#include \"" KAN ".h\"\r\n\t\"" JI "\"",

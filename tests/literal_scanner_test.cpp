@@ -125,6 +125,36 @@ const LiteralCase kLiteralCases[] = {
     {"user-defined lead before the closing quote", "\"\xF0\" " KAN, ""},
     {"user-defined pair in a raw string", "R\"(\xF0\x88\x9F\x41)\"", "\x9F\x41"},
     {"rejected trail", "\"\x88\x7F" KAN "\"", KAN},
+    // A backslash right before a line break joins the two lines before the compiler looks for
+    // comments, directives or literals, wherever it stands outside a raw string.
+    {"joined */ closes a comment",
+     "/* a *\\\n/ \"" KAN "\" /* \"" JI "\" */ \"" RYOKU "\" '" BUN "'", KAN RYOKU BUN},
+    {"joined */ over CR LF", "/* a *\\\r\n/ \"" KAN "\"\r\n", KAN},
+    {"joined // opens a comment", "/\\\n/ \"" KAN "\"\n\"" JI "\"", JI},
+    {"joined /* opens a comment", "/\\\r\n* \"" KAN "\" */ \"" JI "\"", JI},
+    {"two joins in a row", "/\\\n\\\r\n/ \"" KAN "\"\n\"" JI "\"", JI},
+    {"joined line of code is no line start", "x \\\n#include \"" KAN ".h\"\n", KAN},
+    {"trail 0x5C at the end of code joins nothing", "x = " HYOU "\n#include \"" KAN ".h\"\n", ""},
+    {"joined #include", "#\\\ninclude \"" KAN ".h\"\n#inc\\\r\nlude \"" JI ".h\"\n", ""},
+    {"comment before the #", "/* c */ #include \"" KAN ".h\"\n", ""},
+    {"comment over lines before the #", "/* a\n b */ #include \"" KAN ".h\"\n\"" JI "\"", JI},
+    {"comments inside the directive", "# /**/ include /* x */ \"" KAN ".h\"\n", ""},
+    {"comment splitting the directive's name", "#inc/**/lude \"" KAN ".h\"\n", KAN},
+    {"line comment after the # ends the directive", "# // c\n\"" KAN "\"", KAN},
+    // A ' between two digits of a number separates them; after an identifier it opens a
+    // character literal.
+    {"digit separator", "n = 1'000; s = \"" KAN "\"; // " JI "\n", KAN},
+    {"separators in hexadecimal and after an exponent",
+     "0x1'F'FF, 1e+1'0, .5'0, 0b1'0 \"" KAN "\" /* " JI " */", KAN},
+    {"separator over a joined line", "1'\\\n000 \"" KAN "\"", KAN},
+    {"quote after a number before no digit or letter", "c = 1'+'; '" KAN "'", KAN},
+    {"quote after an identifier ending in a digit", "x1'" KAN "' u8'" JI "' L'" RYOKU "'",
+     KAN JI RYOKU},
+    {"identifier ending in a trail byte",
+     SO "1'" KAN "' \x83\x40"
+        "2'" JI "'",
+     KAN JI},
+    {"identifier joined to its digit", "x\\\n1'" KAN "'", KAN},
 };
 
 TEST(LiteralScannerTest, CollectsOnlyTheCharactersInsideLiterals) {
@@ -199,7 +229,11 @@ const UserDefinedCase kUserDefinedCases[] = {
     {"none", "\"" KAN "\" // " JI "\n", false, false},
     {"in a string", "\"\xFB\xFC\"", true, true},
     {"in a comment", "// \xFA\xB1\n\"" KAN "\"", true, false},
-    {"as a trail byte", "\"" "\x88\xF0" "\"", false, false},
+    {"as a trail byte",
+     "\""
+     "\x88\xF0"
+     "\"",
+     false, false},
     {"last of the user-defined range", "\"\xFC\x40\"", true, true},
     {"above the range", "\"\xFD\x40\"", false, false},
 };
