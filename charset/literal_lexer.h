@@ -109,13 +109,17 @@ class LiteralLexer {
     static Mode after_backslash(Mode mode);
     void end_splice(const unsigned char* p, const unsigned char*& literal, bool with_cr);
 
-    unsigned char byte_before(const unsigned char* begin, const unsigned char* p,
-                              std::size_t back) const;
     bool opens_raw_string(const unsigned char* begin, const unsigned char* quote) const;
     bool odd_leads_before(const unsigned char* begin, const unsigned char* p) const;
     bool is_backslash(const unsigned char* begin, const unsigned char* p) const;
     bool spliced_before(const unsigned char* begin, const unsigned char* lf) const;
-    bool identifier_before(const unsigned char* begin, const unsigned char* p) const;
+    struct LogicalByte {
+        unsigned char byte = 0;
+        bool identifier = false;  // a letter, digit, _, byte from 0x80 up or trail byte
+    };
+    static constexpr std::size_t kHistory = 6;  // a prefix u8R, the byte before it, a splice
+    void history(const unsigned char* begin, const unsigned char* p, LogicalByte* out,
+                 std::size_t n) const;
     void carry_over(const unsigned char* begin, const unsigned char* end);
 
     Mode mode_ = Mode::kLineStart;
@@ -127,12 +131,10 @@ class LiteralLexer {
     std::array<unsigned char, kMaxDelimiter> delimiter_{};
     std::size_t delimiter_size_ = 0;
     // What the text before this block ends in, for looking back across the block boundary.
-    std::array<unsigned char, 4> tail_{};    // its last bytes, for the prefix of a raw string
-    bool odd_leads_ = false;                 // an odd run of lead bytes: the next byte is a trail
-    bool ends_backslash_ = false;            // a backslash
-    bool ends_backslash_cr_ = false;         // a backslash and CR
-    bool ends_identifier_ = false;           // a letter, digit or other byte of an identifier
-    bool identifier_before_splice_ = false;  // the same, before the backslash (and CR) it ends in
+    std::array<LogicalByte, kHistory> tail_{};  // its last bytes without splices, latest last
+    bool odd_leads_ = false;          // an odd run of lead bytes: the next byte is a trail
+    bool ends_backslash_ = false;     // a backslash
+    bool ends_backslash_cr_ = false;  // a backslash and CR
 };
 
 namespace lexer_detail {
@@ -222,25 +224,21 @@ inline void LiteralLexer::end_splice(const unsigned char* p, const unsigned char
     if (with_cr) mode_ = after_plain(mode_);
 }
 
-inline unsigned char LiteralLexer::byte_before(const unsigned char* begin, const unsigned char* p,
-                                               std::size_t back) const {
-    const auto in_block = static_cast<std::size_t>(p - begin);
-    if (back <= in_block) return p[-static_cast<std::ptrdiff_t>(back)];
-    const std::size_t from_tail = back - in_block;
-    return from_tail <= tail_.size() ? tail_[tail_.size() - from_tail] : 0;
-}
-
 // R" opens a raw string after nothing that belongs to an identifier, or after the prefix L, u,
-// U or u8; FOOR" is an identifier followed by an ordinary string.
+// U or u8; FOOR" is an identifier followed by an ordinary string, and "a"R"(b)" a literal
+// whose suffix is R followed by an ordinary string. Line splices may stand anywhere in
+// between.
 inline bool LiteralLexer::opens_raw_string(const unsigned char* begin,
                                            const unsigned char* quote) const {
-    const auto ident = [](unsigned char b) { return (kLexClass[b] & kLexIdentifier) != 0; };
-    if (byte_before(begin, quote, 1) != 'R') return false;
-    const unsigned char b2 = byte_before(begin, quote, 2);
-    if (!ident(b2)) return true;
-    const unsigned char b3 = byte_before(begin, quote, 3);
-    if ((b2 == 'L' || b2 == 'u' || b2 == 'U') && !ident(b3)) return true;
-    return b2 == '8' && b3 == 'u' && !ident(byte_before(begin, quote, 4));
+    std::array<LogicalByte, 4> h{};
+    history(begin, quote, h.data(), h.size());
+    const auto joins = [](const LogicalByte& b) {
+        return b.identifier || (kLexClass[b.byte] & kLexQuote) != 0;
+    };
+    if (h[0].byte != 'R') return false;
+    if (!joins(h[1])) return true;
+    if (h[1].byte == 'L' || h[1].byte == 'u' || h[1].byte == 'U') return !joins(h[2]);
+    return h[1].byte == '8' && h[2].byte == 'u' && !joins(h[3]);
 }
 
 // Whether an odd number of lead bytes comes right before p, so that the byte at p is the trail
@@ -268,50 +266,48 @@ inline bool LiteralLexer::spliced_before(const unsigned char* begin,
     return lf - 1 == begin ? ends_backslash_ : is_backslash(begin, lf - 2);
 }
 
-// Whether the character before p, line splices left out, belongs to an identifier or a
-// number: then a digit at p does too and starts no number.
-inline bool LiteralLexer::identifier_before(const unsigned char* begin,
-                                            const unsigned char* p) const {
+// The last n bytes before p once line splices are left out, latest first; those before the
+// text are zero. They continue into the previous block's, less a backslash (and CR) at its
+// end that a line break at this block's start joins to the next line.
+inline void LiteralLexer::history(const unsigned char* begin, const unsigned char* p,
+                                  LogicalByte* out, std::size_t n) const {
+    std::size_t k = 0;
+    std::size_t joined = 0;  // bytes at the end of the tail that a splice took
     const unsigned char* q = p;
-    while (q > begin) {
+    while (k < n && q > begin) {
         const unsigned char* const last = q - 1;
         if (*last != '\n' || !spliced_before(begin, last)) {
-            return (kLexClass[*last] & kLexIdentifier) != 0 || odd_leads_before(begin, last);
-        }
-        if (last == begin) return identifier_before_splice_;
-        if (last[-1] != '\r') {
+            out[k++] = {*last,
+                        (kLexClass[*last] & kLexIdentifier) != 0 || odd_leads_before(begin, last)};
+            q = last;
+        } else if (last == begin) {
+            joined = ends_backslash_cr_ ? 2 : 1;
+            q = begin;
+        } else if (last[-1] != '\r') {
             q = last - 1;
         } else if (last - 1 == begin) {
-            return identifier_before_splice_;
+            joined = 1;
+            q = begin;
         } else {
             q = last - 2;
         }
     }
-    return ends_identifier_;
+    for (std::size_t t = tail_.size() - joined; k < n && t > 0; --t) out[k++] = tail_[t - 1];
+    for (; k < n; ++k) out[k] = LogicalByte{};
 }
 
 // Keeps what looking back from the next block needs to know of the text up to end.
 inline void LiteralLexer::carry_over(const unsigned char* begin, const unsigned char* end) {
+    std::array<LogicalByte, kHistory> latest_first;
+    history(begin, end, latest_first.data(), latest_first.size());
     const bool odd = odd_leads_before(begin, end);
     const bool backslash = is_backslash(begin, end - 1);
     const bool backslash_cr =
         end[-1] == '\r' && (end - 1 == begin ? ends_backslash_ : is_backslash(begin, end - 2));
-    const bool identifier = identifier_before(begin, end);
-    bool before_splice = identifier_before_splice_;
-    if (backslash) {
-        before_splice = identifier_before(begin, end - 1);
-    } else if (backslash_cr && end - 1 > begin) {
-        before_splice = identifier_before(begin, end - 2);
-    }
-    std::array<unsigned char, 4> tail;
-    for (std::size_t back = tail.size(); back > 0; --back)
-        tail[tail.size() - back] = byte_before(begin, end, back);
-    tail_ = tail;
+    for (std::size_t k = 0; k < kHistory; ++k) tail_[kHistory - 1 - k] = latest_first[k];
     odd_leads_ = odd;
     ends_backslash_ = backslash;
     ends_backslash_cr_ = backslash_cr;
-    ends_identifier_ = identifier;
-    identifier_before_splice_ = before_splice;
 }
 
 template <class Consumer>
@@ -450,7 +446,9 @@ void LiteralLexer::lex(const unsigned char* const begin, const unsigned char* co
                     open_comment(Mode::kCode);
                     break;
                 } else if (is(*p, kLexDigit)) {
-                    if (!identifier_before(begin, p)) mode_ = Mode::kNumber;
+                    LogicalByte before;
+                    history(begin, p, &before, 1);
+                    if (!before.identifier) mode_ = Mode::kNumber;
                 } else {
                     quote_ = *p;
                     mode_ = quote_ == '"' && opens_raw_string(begin, p) ? Mode::kRawDelimiter
@@ -472,6 +470,11 @@ void LiteralLexer::lex(const unsigned char* const begin, const unsigned char* co
                 } else if (c == '\'') {
                     mode_ = Mode::kNumberQuote;
                     ++p;
+                } else if (c == '"') {
+                    // A prefix R at the end of the number belongs to it: no raw string.
+                    quote_ = c;
+                    mode_ = Mode::kLiteral;
+                    literal = ++p;
                 } else if (!splice(c)) {
                     mode_ = Mode::kCode;
                 }

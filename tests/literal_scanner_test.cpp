@@ -155,6 +155,12 @@ const LiteralCase kLiteralCases[] = {
         "2'" JI "'",
      KAN JI},
     {"identifier joined to its digit", "x\\\n1'" KAN "'", KAN},
+    // Where a raw string starts, as g++ -E showed it on generated sources.
+    {"raw string prefix over a joined line", "u\\\r\nR\\\n\"(" KAN "\" // " JI "\n)\"", KAN JI},
+    {"R joined to an identifier", "x\\\nR\"(" KAN "\" // " JI "\n)\"", KAN},
+    {"R after a literal is its suffix", "\"a\"R\"(" KAN "\" // " JI "\n)\"", KAN},
+    {"R ending a number", "0x1Fe+R\"(" KAN "\" // " JI "\n)\"", KAN},
+    {"R after a character with trail 0x5C", HYOU "R\"(" KAN "\" // " JI "\n)\"", KAN},
 };
 
 TEST(LiteralScannerTest, CollectsOnlyTheCharactersInsideLiterals) {
