@@ -1,6 +1,8 @@
-// The lexer that finds the string and character literals of Shift-JIS C and C++ source. It is
-// fed block by block and hands its consumer the bytes that lie inside literals; the literal
-// scanner and the positioned character walk are its two consumers, so both see the same rules.
+// The lexer that finds the string and character literals of Shift-JIS C and C++ source, read as
+// the compiler reads it: a backslash right before a line break joins the lines, comments may
+// stand before a directive, and a ' inside a number separates digits. It is fed block by
+// block, cut anywhere, and hands its consumer (the literal scanner) the bytes that lie inside
+// literals.
 //
 // A consumer has two members:
 //   void literal(const unsigned char* begin, const unsigned char* end);

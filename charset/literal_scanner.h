@@ -13,6 +13,8 @@ namespace glyfor {
 
 class LiteralScanner {
   public:
+    // Reports what the plain scan's watch does, for the characters inside literals.
+    void watch(const KanjiSet& cells, bool user_defined, CharSink sink);
     // Scans the next block; every lexer state, a lead byte waiting for its trail included,
     // carries over to the next block. An end-of-text byte ends the text as in the plain scan.
     void feed(const unsigned char* data, std::size_t size);
@@ -29,6 +31,8 @@ class LiteralScanner {
     SjisScanner scanner_;
     bool ended_ = false;
     bool user_defined_ = false;
+    bool watch_user_defined_ = false;
+    CharSink sink_{};
 };
 
 }  // namespace glyfor
