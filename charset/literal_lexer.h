@@ -450,7 +450,14 @@ void LiteralLexer::lex(const unsigned char* const begin, const unsigned char* co
                 } else if (is(*p, kLexDigit)) {
                     LogicalByte before;
                     history(begin, p, &before, 1);
-                    if (!before.identifier) mode_ = Mode::kNumber;
+                    if (!before.identifier) {
+                        mode_ = Mode::kNumber;
+                    } else {
+                        // The rest of the identifier holds nothing to stop at.
+                        ++p;
+                        while (p < end && is(*p, kLexIdentifier)) ++p;
+                        break;
+                    }
                 } else {
                     quote_ = *p;
                     mode_ = quote_ == '"' && opens_raw_string(begin, p) ? Mode::kRawDelimiter
