@@ -448,8 +448,14 @@ void LiteralLexer::lex(const unsigned char* const begin, const unsigned char* co
                     open_comment(Mode::kCode);
                     break;
                 } else if (is(*p, kLexDigit)) {
-                    LogicalByte before;
-                    history(begin, p, &before, 1);
+                    // Mostly the byte right before tells; a line break may be a splice.
+                    LogicalByte before{};
+                    if (p > begin && p[-1] != '\n') {
+                        before.identifier =
+                            is(p[-1], kLexIdentifier) || odd_leads_before(begin, p - 1);
+                    } else {
+                        history(begin, p, &before, 1);
+                    }
                     if (!before.identifier) {
                         mode_ = Mode::kNumber;
                     } else {
