@@ -119,7 +119,6 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
         if (lead == kNotLead) {
             // A user-defined lead byte 0xF0..0xFC starts a character that no cell holds.
             const bool user_defined = static_cast<unsigned char>(*p - 0xF0) <= 0xFC - 0xF0;
-            user_defined_ |= user_defined;
             if (kWatching && user_defined && watch_user_defined_) {
                 p = user_defined_at(p, end);
             } else {

@@ -46,10 +46,6 @@ class SjisScanner {
     bool ended() const { return ended_; }
     // The cells of the characters fed so far.
     KanjiSet cells() const;
-    // True once a byte 0xF0..0xFC stood where a character starts: the text may hold a
-    // user-defined or vendor character, which gives no cell and is dropped. Telling where
-    // takes watching them.
-    bool saw_user_defined() const { return user_defined_; }
 
   private:
     // A pair's cell is found by one addition of two table entries, and a rejected trail byte
@@ -70,7 +66,6 @@ class SjisScanner {
     int pending_lead_ = -1;       // the lead offset of a byte that ended the previous block
     int pending_user_lead_ = -1;  // a watched user-defined lead byte that ended it
     bool ended_ = false;
-    bool user_defined_ = false;
     bool watching_ = false;
     bool watch_user_defined_ = false;
     CharSink sink_{};

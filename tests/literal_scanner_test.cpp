@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/char_positions.h"
 #include "charset/charset.h"
 #include "tests/text_support.h"
 
@@ -222,8 +223,8 @@ TEST(LiteralScannerTest, FixtureGivesTheCharactersItsStringsShow) {
     EXPECT_EQ(count_set(plain.cells()), 108);
 }
 
-// Whether a text may hold a character with a user-defined lead byte, which no cell holds: it
-// is what tells the command line to look for the place of such a character.
+// Whether a text holds a character with a user-defined lead byte, which no cell holds and the
+// command line warns of.
 struct UserDefinedCase {
     const char* name;
     std::string text;
@@ -244,16 +245,19 @@ const UserDefinedCase kUserDefinedCases[] = {
     {"above the range", "\"\xFD\x40\"", false, false},
 };
 
-TEST(LiteralScannerTest, TellsWhetherAUserDefinedCharacterMayBeThere) {
+TEST(LiteralScannerTest, ReportsUserDefinedCharactersWhenWatched) {
+    const auto reports = [](auto& scanner, const std::string& text) {
+        FirstPlaces places(true);
+        scanner.watch(KanjiSet{}, true, places.sink());
+        places.feed(scanner, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        return !places.found().empty();
+    };
     for (const UserDefinedCase& k : kUserDefinedCases) {
         SCOPED_TRACE(k.name);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(k.text.data());
         SjisScanner plain;
-        plain.feed(bytes, k.text.size());
         LiteralScanner literals;
-        literals.feed(bytes, k.text.size());
-        EXPECT_EQ(plain.saw_user_defined(), k.plain);
-        EXPECT_EQ(literals.saw_user_defined(), k.literals);
+        EXPECT_EQ(reports(plain, k.text), k.plain);
+        EXPECT_EQ(reports(literals, k.text), k.literals);
     }
 }
 
