@@ -1,79 +1,70 @@
-// The double-byte characters of a text with their places in it, for messages that point at a
-// character as compilers do (FILE:LINE:COL:). Fed block by block like the scanners, it reports
-// every character in the order of the text, the dropped ones with a user-defined lead byte too.
+// Where characters of a text first occur, for messages that point at a character as compilers
+// do (FILE:LINE:COL:). The scanners report the first place of each character they were asked
+// to watch while they scan, so a text with characters worth a message costs no second scan:
+// the places come as offsets, and their lines and columns are counted along with the scan
+// when the text cannot be read twice, or afterwards by a walk over its line breaks alone.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "charset/charset.h"
-#include "charset/literal_lexer.h"
 #include "charset/sjis_scanner.h"
 
 namespace glyfor {
 
 struct CharPosition {
     SjisCode code;
-    bool gives_cell;     // false for a lead byte 0xF0..0xFC, whose character is dropped
-    std::uint64_t line;  // 1-based, counting LF line breaks
-    std::uint64_t col;   // 1-based, in bytes, of the lead byte
+    bool gives_cell;           // false for a lead byte 0xF0..0xFC, whose character is dropped
+    std::uint64_t line;        // 1-based, counting LF line breaks
+    std::uint64_t col;         // 1-based, in bytes, of the lead byte
+    std::uint64_t offset = 0;  // of the lead byte in the text
 };
 
-struct CharVisitor {
-    void* context;
-    void (*visit)(void* context, const CharPosition& character);
-};
-
-enum class WalkMode : std::uint8_t {
-    // Every character the plain scan reads. A user-defined lead byte followed by a trail byte
-    // is reported as a dropped character; the plain scan reads the byte after such a lead
-    // afresh, so when that byte is an accepted lead byte, the character it starts is
-    // reported too, exactly as the plain scan collects it.
-    kPlain,
-    // Only the characters inside literals, by the rules of the literal scan.
-    kLiterals,
-};
-
-class CharWalker {
+class FirstPlaces {
   public:
-    CharWalker(WalkMode mode, CharVisitor visitor) : mode_(mode), visitor_(visitor) {}
+    // With count_along, lines and columns are counted while the text is fed; otherwise
+    // place_lines sets them afterwards.
+    explicit FirstPlaces(bool count_along) : count_along_(count_along) {}
+    FirstPlaces(const FirstPlaces&) = delete;
+    FirstPlaces& operator=(const FirstPlaces&) = delete;
 
-    // Walks the next block. An end-of-text byte ends the text as in the scanners.
-    void feed(const unsigned char* data, std::size_t size);
-    bool ended() const { return ended_; }
+    // What the scanner reports to.
+    CharSink sink() { return CharSink{this, sighted}; }
 
-    // Runs of literal bytes and user-defined pairs from the lexer.
-    void literal(const unsigned char* begin, const unsigned char* end);
-    void user_defined(unsigned char lead, const unsigned char* trail);
+    // Feeds the next block to the scanner (an SjisScanner or LiteralScanner watching with
+    // sink()), keeping track of where the block lies in the text.
+    template <class Scanner>
+    void feed(Scanner& scanner, const unsigned char* data, std::size_t size) {
+        block_ = data;
+        counted_ = data;
+        scanner.feed(data, size);
+        if (count_along_) count_to(data + size);
+        offset_ += size;
+    }
+
+    // Each watched cell once, each user-defined code once, in the order of the text.
+    std::vector<CharPosition>& found() { return found_; }
 
   private:
-    static constexpr int kNoLead = -1;
+    static void sighted(void* context, SjisCode code, const unsigned char* lead);
+    void count_to(const unsigned char* p);
 
-    // Counts the line breaks up to p, which never goes back within a block.
-    void advance_to(const unsigned char* p);
-    std::uint64_t col_of(const unsigned char* p) const;
-    void report(unsigned char lead, unsigned char trail, std::uint64_t line, std::uint64_t col);
-    void walk_plain(const unsigned char* p, const unsigned char* end);
+    bool count_along_;
+    std::vector<CharPosition> found_;
+    std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> user_defined_found_{};
 
-    WalkMode mode_;
-    CharVisitor visitor_;
-    LiteralLexer lexer_;
-    bool ended_ = false;
-
-    const unsigned char* block_ = nullptr;    // the block being walked
-    const unsigned char* counted_ = nullptr;  // line breaks before it are counted
-    std::uint64_t block_offset_ = 0;          // of block_ in the text
+    const unsigned char* block_ = nullptr;    // the block being fed
+    const unsigned char* counted_ = nullptr;  // its line breaks before this are counted
+    std::uint64_t offset_ = 0;                // of block_ in the text
     std::uint64_t line_ = 1;                  // at counted_
     std::uint64_t line_offset_ = 0;           // where that line starts in the text
-
-    int pending_lead_ = kNoLead;  // a lead byte that ended the previous block, and its place
-    std::uint64_t pending_line_ = 0;
-    std::uint64_t pending_col_ = 0;
 };
 
-// Feeds the walker every block the reader gives, up to the end of the text.
-inline void walk_reader(ByteReader reader, CharWalker& walker) {
-    scan_reader(reader, walker);
-}
+// Sets the line and column of each place, in the order of the text, from a walk over the
+// text's line breaks up to the last of them.
+void place_lines(ByteReader reader, std::vector<CharPosition>& places);
 
 }  // namespace glyfor

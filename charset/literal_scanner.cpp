@@ -11,14 +11,25 @@ namespace {
 // closing byte is never a trail byte, so that pairing stays inside one literal.
 struct ScannerConsumer {
     SjisScanner& scanner;
-    bool& user_defined_seen;
+    const CharSink* sink;  // for user-defined characters, when watched
+    const unsigned char* block;
     void literal(const unsigned char* begin, const unsigned char* end) {
         scanner.feed(begin, static_cast<std::size_t>(end - begin));
     }
-    void user_defined(unsigned char, const unsigned char*) { user_defined_seen = true; }
+    void user_defined(unsigned char lead, const unsigned char* trail) {
+        if (sink == nullptr) return;
+        sink->sighted(sink->context, static_cast<SjisCode>(lead << 8 | *trail),
+                      trail > block ? trail - 1 : nullptr);
+    }
 };
 
 }  // namespace
+
+void LiteralScanner::watch(const KanjiSet& cells, bool user_defined, CharSink sink) {
+    scanner_.watch(cells, false, sink);
+    watch_user_defined_ = user_defined;
+    sink_ = sink;
+}
 
 void LiteralScanner::feed(const unsigned char* data, std::size_t size) {
     // An empty block may come without any bytes to point at.
@@ -27,7 +38,7 @@ void LiteralScanner::feed(const unsigned char* data, std::size_t size) {
         ended_ = true;
         size = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - data);
     }
-    ScannerConsumer consumer{scanner_, user_defined_};
+    ScannerConsumer consumer{scanner_, watch_user_defined_ ? &sink_ : nullptr, data};
     lexer_.lex(data, data + size, consumer);
 }
 

@@ -13,6 +13,8 @@ namespace glyfor {
 
 class LiteralScanner {
   public:
+    // Reports what the plain scan's watch does, for the characters inside literals.
+    void watch(const KanjiSet& cells, bool user_defined, CharSink sink);
     // Scans the next block; every lexer state, a lead byte waiting for its trail included,
     // carries over to the next block. An end-of-text byte ends the text as in the plain scan.
     void feed(const unsigned char* data, std::size_t size);
@@ -20,15 +22,13 @@ class LiteralScanner {
     bool ended() const { return ended_; }
     // The cells of the characters inside literals fed so far.
     KanjiSet cells() const { return scanner_.cells(); }
-    // True once a literal held a user-defined or vendor character (lead byte 0xF0..0xFC and a
-    // trail byte), which gives no cell and is dropped.
-    bool saw_user_defined() const { return user_defined_; }
 
   private:
     LiteralLexer lexer_;
     SjisScanner scanner_;
     bool ended_ = false;
-    bool user_defined_ = false;
+    bool watch_user_defined_ = false;
+    CharSink sink_{};
 };
 
 }  // namespace glyfor

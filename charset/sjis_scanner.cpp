@@ -34,6 +34,15 @@ constexpr std::array<int, 256> kTrailOffset = make_trail_offsets();
 
 }  // namespace
 
+void SjisScanner::watch(const KanjiSet& cells, bool user_defined, CharSink sink) {
+    for (std::size_t c = 0; c < cells.flags.size(); ++c) {
+        if (cells.flags[c] != 0 && seen_[c] == kUnseen) seen_[c] = kWatched;
+    }
+    watching_ = true;
+    watch_user_defined_ = user_defined;
+    sink_ = sink;
+}
+
 void SjisScanner::feed(const unsigned char* data, std::size_t size) {
     // An empty block may come with a null pointer, which memchr must not see.
     if (ended_ || size == 0) return;
@@ -41,23 +50,55 @@ void SjisScanner::feed(const unsigned char* data, std::size_t size) {
         ended_ = true;
         size = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - data);
     }
-    scan_block(data, size);
+    if (watching_) {
+        scan_block<true>(data, size);
+    } else {
+        scan_block<false>(data, size);
+    }
 }
 
 KanjiSet SjisScanner::cells() const {
     KanjiSet set;
-    for (std::size_t c = 0; c < set.flags.size(); ++c) set.flags[c] = seen_[c];
+    for (std::size_t c = 0; c < set.flags.size(); ++c) set.flags[c] = seen_[c] == kSeen ? 1 : 0;
     return set;
 }
 
+const unsigned char* SjisScanner::user_defined_at(const unsigned char* p,
+                                                  const unsigned char* end) {
+    if (p + 1 == end) {
+        pending_user_lead_ = *p;
+        return end;
+    }
+    const unsigned char trail = p[1];
+    if (!is_trail_byte(trail)) return p + 1;
+    sink_.sighted(sink_.context, static_cast<SjisCode>(*p << 8 | trail), p);
+    return is_lead_byte(trail) ? p + 1 : p + 2;
+}
+
+template <bool kWatching>
 void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
     const unsigned char* const end = p + size;
-    const auto mark_pair = [this](int lead_offset, unsigned char trail) {
-        seen_[static_cast<std::size_t>(lead_offset + kTrailOffset[trail])] = 1;
+    // Watching costs the hot loop one compare of the byte it stores anyway.
+    const auto mark_pair = [this](int lead_offset, unsigned char trail, const unsigned char* at) {
+        const int c = lead_offset + kTrailOffset[trail];
+        std::uint8_t& seen = seen_[static_cast<std::size_t>(c)];
+        if constexpr (kWatching) {
+            if (seen == kWatched) [[unlikely]]
+                sink_.sighted(sink_.context, sjis_from_cell(c), at);
+        }
+        seen = kSeen;
     };
     if (pending_lead_ != kNotLead && p < end) {
-        mark_pair(pending_lead_, *p++);
+        mark_pair(pending_lead_, *p++, nullptr);
         pending_lead_ = kNotLead;
+    }
+    if (kWatching && pending_user_lead_ >= 0 && p < end) {
+        const int lead = pending_user_lead_;
+        pending_user_lead_ = -1;
+        if (is_trail_byte(*p)) {
+            sink_.sighted(sink_.context, static_cast<SjisCode>(lead << 8 | *p), nullptr);
+            if (!is_lead_byte(*p)) ++p;
+        }
     }
     while (p < end) {
         // Plain ASCII, the bulk of most source files, is skipped eight bytes at a time, and
@@ -77,8 +118,12 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
         int lead = kLeadOffset[*p];
         if (lead == kNotLead) {
             // A user-defined lead byte 0xF0..0xFC starts a character that no cell holds.
-            user_defined_ |= static_cast<unsigned char>(*p - 0xF0) <= 0xFC - 0xF0;
-            ++p;
+            const bool user_defined = static_cast<unsigned char>(*p - 0xF0) <= 0xFC - 0xF0;
+            if (kWatching && user_defined && watch_user_defined_) {
+                p = user_defined_at(p, end);
+            } else {
+                ++p;
+            }
             continue;
         }
         // A run of double-byte characters stays in this loop, two characters a round while
@@ -87,8 +132,8 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
             if (end - p >= 4) {
                 const int next = kLeadOffset[p[2]];
                 if (next != kNotLead) {
-                    mark_pair(lead, p[1]);
-                    mark_pair(next, p[3]);
+                    mark_pair(lead, p[1], p);
+                    mark_pair(next, p[3], p + 2);
                     p += 4;
                     if (p == end) return;
                     lead = kLeadOffset[*p];
@@ -100,7 +145,7 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
                 pending_lead_ = lead;
                 return;
             }
-            mark_pair(lead, p[1]);
+            mark_pair(lead, p[1], p);
             p += 2;
             if (p == end) return;
             lead = kLeadOffset[*p];

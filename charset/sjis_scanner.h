@@ -23,8 +23,21 @@ struct ByteReader {
     std::size_t (*read)(void* context, unsigned char* buffer, std::size_t size);
 };
 
+// Where a scan reports the first place of a character it watches.
+struct CharSink {
+    void* context;
+    // The lead byte is in the block being fed, or null when it was the last byte of the block
+    // before.
+    void (*sighted)(void* context, SjisCode code, const unsigned char* lead);
+};
+
 class SjisScanner {
   public:
+    // Reports the first place of each of the cells to the sink, and with user_defined every
+    // place of a user-defined character (a lead byte 0xF0..0xFC and a trail byte). The plain
+    // scan reads the byte after such a lead byte afresh, so when that byte is an accepted lead
+    // byte, the character it starts counts too. Call before the first feed.
+    void watch(const KanjiSet& cells, bool user_defined, CharSink sink);
     // Scans the next block. A lead byte that ends it pairs with the first byte of the next
     // block. An end-of-text byte ends the text: it and everything after it, in this block and
     // in later ones, is ignored.
@@ -33,10 +46,6 @@ class SjisScanner {
     bool ended() const { return ended_; }
     // The cells of the characters fed so far.
     KanjiSet cells() const;
-    // True once a byte 0xF0..0xFC stood where a character starts: the text may hold a
-    // user-defined or vendor character, which gives no cell and is dropped. Telling where
-    // takes a positioned walk; this only says whether one is worth it.
-    bool saw_user_defined() const { return user_defined_; }
 
   private:
     // A pair's cell is found by one addition of two table entries, and a rejected trail byte
@@ -44,12 +53,22 @@ class SjisScanner {
     // branch for it.
     static constexpr std::size_t kSeenSize =
         static_cast<std::size_t>(cell_from_sjis(0xEF, 0x40) + kCellCount + 1);
+    // What seen_ holds for a cell.
+    static constexpr std::uint8_t kUnseen = 0;
+    static constexpr std::uint8_t kSeen = 1;
+    static constexpr std::uint8_t kWatched = 2;  // unseen, and its first place is reported
 
+    template <bool kWatching>
     void scan_block(const unsigned char* p, std::size_t size);
+    // A byte 0xF0..0xFC at p, where a character starts.
+    const unsigned char* user_defined_at(const unsigned char* p, const unsigned char* end);
 
-    int pending_lead_ = -1;  // the lead offset of a byte that ended the previous block
+    int pending_lead_ = -1;       // the lead offset of a byte that ended the previous block
+    int pending_user_lead_ = -1;  // a watched user-defined lead byte that ended it
     bool ended_ = false;
-    bool user_defined_ = false;
+    bool watching_ = false;
+    bool watch_user_defined_ = false;
+    CharSink sink_{};
     std::array<std::uint8_t, kSeenSize> seen_{};
 };
 

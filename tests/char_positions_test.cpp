@@ -8,8 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "charset/literal_scanner.h"
+#include "tests/text_support.h"
+
 namespace glyfor {
 
+// The offset is left out: place_lines finds lines and columns from it.
 bool operator==(const CharPosition& a, const CharPosition& b) {
     return std::tie(a.code, a.gives_cell, a.line, a.col) ==
            std::tie(b.code, b.gives_cell, b.line, b.col);
@@ -26,21 +30,35 @@ namespace {
 #define JI "\x8E\x9A"    // 字
 #define HYOU "\x95\x5C"  // 表
 
+enum class WalkMode { kPlain, kLiterals };
+
+// The first places of every character of the input, the text fed in blocks cut at the given
+// points, with lines counted along or afterwards.
 std::vector<CharPosition> walk(WalkMode mode, const std::string& input,
-                               std::vector<std::size_t> cuts) {
-    std::vector<CharPosition> seen;
-    CharWalker walker(
-        mode, CharVisitor{&seen, [](void* context, const CharPosition& c) {
-                              static_cast<std::vector<CharPosition>*>(context)->push_back(c);
-                          }});
+                               std::vector<std::size_t> cuts, bool count_along = true) {
+    KanjiSet all;
+    all.flags.fill(1);
+    FirstPlaces places(count_along);
+    SjisScanner plain;
+    LiteralScanner literals;
+    plain.watch(all, true, places.sink());
+    literals.watch(all, true, places.sink());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     std::size_t at = 0;
     cuts.push_back(input.size());
     for (const std::size_t cut : cuts) {
-        walker.feed(bytes + at, cut - at);
+        if (mode == WalkMode::kPlain) {
+            places.feed(plain, bytes + at, cut - at);
+        } else {
+            places.feed(literals, bytes + at, cut - at);
+        }
         at = cut;
     }
-    return seen;
+    if (!count_along) {
+        testing::PieceReader reader{input, 5};
+        place_lines(reader.reader(), places.found());
+    }
+    return places.found();
 }
 
 struct WalkCase {
@@ -86,6 +104,11 @@ const WalkCase kWalkCases[] = {
      kLiterals,
      "\"\xF0\x88\x9F\x41\" \xF0\x40",
      {{0xF088, false, 1, 2}, {0x9F41, true, 1, 4}}},
+    // Lines joined by a backslash still count as the lines the editor shows.
+    {"lines joined by a backslash",
+     kLiterals,
+     "/\\\r\n/ \"" KAN "\"\r\n \"" JI "\" \\\n\"" HYOU "\"",
+     {{0x8E9A, true, 3, 3}, {0x955C, true, 4, 2}}},
     {"include name left out",
      kLiterals,
      "#include \"" KAN ".h\"\r\n\t\"" JI "\"",
@@ -93,10 +116,11 @@ const WalkCase kWalkCases[] = {
 };
 
 // Each case is fed whole, cut in two at every point, and one byte at a time.
-TEST(CharWalkerTest, ReportsEachCharacterWithItsLineAndColumn) {
+TEST(FirstPlacesTest, ReportsEachCharacterWithItsLineAndColumn) {
     for (const WalkCase& k : kWalkCases) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(walk(k.mode, k.input, {}), k.expected);
+        EXPECT_EQ(walk(k.mode, k.input, {}, false), k.expected) << "lines counted afterwards";
         for (std::size_t split = 0; split <= k.input.size(); ++split)
             EXPECT_EQ(walk(k.mode, k.input, {split}), k.expected) << "split at " << split;
         std::vector<std::size_t> every;
@@ -105,12 +129,33 @@ TEST(CharWalkerTest, ReportsEachCharacterWithItsLineAndColumn) {
     }
 }
 
-TEST(CharWalkerTest, EndOfTextEndsTheWalk) {
+TEST(FirstPlacesTest, EndOfTextEndsTheWalk) {
     const std::vector<CharPosition> expected{{0x8ABF, true, 1, 2}};
     const std::string input = "\"" KAN "\x1A" JI "\"";
     for (const WalkMode mode : {kPlain, kLiterals}) {
         EXPECT_EQ(walk(mode, input, {}), expected);
         EXPECT_EQ(walk(mode, input, {2, 4}), expected);
+    }
+}
+
+// Only the watched cells are reported, each at its first place; user-defined characters are
+// reported once per code only when asked for.
+TEST(FirstPlacesTest, ReportsTheWatchedCharactersOnceEach) {
+    const std::string input = KAN JI "\n" JI KAN "\xF0\x40\n\xF0\x40" JI;
+    KanjiSet watched;
+    watched.flags[static_cast<std::size_t>(cell_from_sjis(0x8E, 0x9A))] = 1;
+    for (const bool user_defined : {false, true}) {
+        SCOPED_TRACE(user_defined);
+        FirstPlaces places(false);
+        SjisScanner scanner;
+        scanner.watch(watched, user_defined, places.sink());
+        places.feed(scanner, reinterpret_cast<const unsigned char*>(input.data()), input.size());
+        testing::PieceReader reader{input, 3};
+        place_lines(reader.reader(), places.found());
+        std::vector<CharPosition> expected{{0x8E9A, true, 1, 3, 0}};
+        if (user_defined) expected.push_back({0xF040, false, 2, 5, 0});
+        EXPECT_EQ(places.found(), expected);
+        EXPECT_EQ(count_set(scanner.cells()), 2);
     }
 }
 

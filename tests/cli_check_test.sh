@@ -360,5 +360,30 @@ if run 0 scan boundary.c; then
 fi
 done_case "$before"
 
+# A warned character whose lead byte ends the scan's first block, read from a file and from a
+# FIFO, with and without --literals; its line is the one the block ended in.
+{
+    printf '\n"'
+    head -c 65533 /dev/zero | tr '\0' 'a'
+    printf '\202\372"\n'
+} > "$work/split.c"
+for literals in '' --literals; do
+    for input in split.c fifo.c; do
+        before=$failed
+        if [ "$input" = fifo.c ]; then
+            timeout 60 cp "$work/split.c" "$work/fifo.c" &
+            writer=$!
+        fi
+        # shellcheck disable=SC2086
+        if run 0 scan $literals "$input"; then
+            skipped=''
+            [ -n "$literals" ] && skipped='0 characters skipped: only outside string literals\n'
+            stderr_is "$input:2:65535: warning: 0x82fa has a blank glyph in the built-in font\n1 characters detected\n$skipped"
+        fi
+        [ "$input" = fifo.c ] && { wait "$writer" || fail "the FIFO got no reader"; }
+        done_case "$before"
+    done
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

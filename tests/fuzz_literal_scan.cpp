@@ -1,6 +1,7 @@
-// The literal scan and the positioned walk against each other and against the plain scan:
-// the same cells however the text is cut into blocks, only cells the plain scan also finds
-// where both pair the bytes alike, and every reported position pointing at its character.
+// The literal scan against itself and against the plain scan: the same cells however the text
+// is cut into blocks, and only cells the plain scan also finds where both pair the bytes alike.
+// Watching every character, both scans report a first place for each cell they find, each
+// pointing at its character, with the same lines counted along as afterwards.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,33 +27,58 @@ void feed_pieces(Fed& fed, const std::uint8_t* data, std::size_t size, std::size
         fed.feed(data + at, std::min(piece, size - at));
 }
 
-struct Walked {
+struct Reader {
     const std::uint8_t* text;
-    std::vector<std::size_t> line_starts;  // offset of each line's first byte
-    KanjiSet cells;
+    std::size_t size;
+    std::size_t at = 0;
+    static std::size_t read(void* context, unsigned char* buffer, std::size_t size) {
+        auto& self = *static_cast<Reader*>(context);
+        const std::size_t n = std::min(size, self.size - self.at);
+        std::copy_n(self.text + self.at, n, buffer);
+        self.at += n;
+        return n;
+    }
 };
 
-void visit(void* context, const CharPosition& c) {
-    auto& walked = *static_cast<Walked*>(context);
-    check(c.line >= 1 && c.line <= walked.line_starts.size() && c.col >= 1);
-    const std::size_t at = walked.line_starts[c.line - 1] + c.col - 1;
-    check(walked.text[at] == c.code >> 8 && walked.text[at + 1] == (c.code & 0xFF));
-    check(is_trail_byte(walked.text[at + 1]));
-    check(c.gives_cell == is_lead_byte(walked.text[at]));
-    if (c.gives_cell)
-        walked.cells
-            .flags[static_cast<std::size_t>(cell_from_sjis(walked.text[at], walked.text[at + 1]))] =
-            1;
-}
-
-KanjiSet walk(WalkMode mode, const std::uint8_t* data, std::size_t size, std::size_t piece) {
-    Walked walked{data, {0}, {}};
+template <class Scanner>
+KanjiSet walk(const std::uint8_t* data, std::size_t size, std::size_t piece) {
+    std::vector<std::size_t> line_starts{0};
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') walked.line_starts.push_back(i + 1);
+        if (data[i] == '\n') line_starts.push_back(i + 1);
     }
-    CharWalker walker(mode, CharVisitor{&walked, visit});
-    feed_pieces(walker, data, size, piece);
-    return walked.cells;
+    KanjiSet all;
+    all.flags.fill(1);
+    FirstPlaces along(true);
+    FirstPlaces after(false);
+    Scanner scanner_along;
+    Scanner scanner_after;
+    scanner_along.watch(all, true, along.sink());
+    scanner_after.watch(all, true, after.sink());
+    for (std::size_t at = 0; at < size; at += piece) {
+        along.feed(scanner_along, data + at, std::min(piece, size - at));
+        after.feed(scanner_after, data + at, std::min(piece, size - at));
+    }
+    Reader reader{data, size};
+    place_lines(ByteReader{&reader, Reader::read}, after.found());
+    check(along.found().size() == after.found().size());
+    KanjiSet cells;
+    for (std::size_t k = 0; k < along.found().size(); ++k) {
+        const CharPosition& c = along.found()[k];
+        check(c.line == after.found()[k].line && c.col == after.found()[k].col);
+        check(c.line >= 1 && c.line <= line_starts.size() && c.col >= 1);
+        const std::size_t at = line_starts[c.line - 1] + c.col - 1;
+        check(at == c.offset && at + 1 < size);
+        check(data[at] == c.code >> 8 && data[at + 1] == (c.code & 0xFF));
+        check(is_trail_byte(data[at + 1]));
+        check(c.gives_cell == is_lead_byte(data[at]));
+        if (c.gives_cell) {
+            const auto cell = static_cast<std::size_t>(cell_from_sjis(data[at], data[at + 1]));
+            check(cells.flags[cell] == 0);
+            cells.flags[cell] = 1;
+        }
+    }
+    check(cells.flags == scanner_along.cells().flags);
+    return cells;
 }
 
 // Where a user-defined lead byte is followed by an accepted one, the plain scan reads that
@@ -91,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(literals.flags[c] == 0 || all.flags[c] != 0);
     }
 
-    check(walk(WalkMode::kLiterals, text, length, length + 1).flags == literals.flags);
-    check(walk(WalkMode::kLiterals, text, length, piece).flags == literals.flags);
-    check(walk(WalkMode::kPlain, text, length, piece).flags == all.flags);
+    check(walk<LiteralScanner>(text, length, length + 1).flags == literals.flags);
+    check(walk<LiteralScanner>(text, length, piece).flags == literals.flags);
+    check(walk<SjisScanner>(text, length, piece).flags == all.flags);
     return 0;
 }

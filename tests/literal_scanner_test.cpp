@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/char_positions.h"
 #include "charset/charset.h"
 #include "tests/text_support.h"
 
@@ -125,6 +126,42 @@ const LiteralCase kLiteralCases[] = {
     {"user-defined lead before the closing quote", "\"\xF0\" " KAN, ""},
     {"user-defined pair in a raw string", "R\"(\xF0\x88\x9F\x41)\"", "\x9F\x41"},
     {"rejected trail", "\"\x88\x7F" KAN "\"", KAN},
+    // A backslash right before a line break joins the two lines before the compiler looks for
+    // comments, directives or literals, wherever it stands outside a raw string.
+    {"joined */ closes a comment",
+     "/* a *\\\n/ \"" KAN "\" /* \"" JI "\" */ \"" RYOKU "\" '" BUN "'", KAN RYOKU BUN},
+    {"joined */ over CR LF", "/* a *\\\r\n/ \"" KAN "\"\r\n", KAN},
+    {"joined // opens a comment", "/\\\n/ \"" KAN "\"\n\"" JI "\"", JI},
+    {"joined /* opens a comment", "/\\\r\n* \"" KAN "\" */ \"" JI "\"", JI},
+    {"two joins in a row", "/\\\n\\\r\n/ \"" KAN "\"\n\"" JI "\"", JI},
+    {"joined line of code is no line start", "x \\\n#include \"" KAN ".h\"\n", KAN},
+    {"trail 0x5C at the end of code joins nothing", "x = " HYOU "\n#include \"" KAN ".h\"\n", ""},
+    {"joined #include", "#\\\ninclude \"" KAN ".h\"\n#inc\\\r\nlude \"" JI ".h\"\n", ""},
+    {"comment before the #", "/* c */ #include \"" KAN ".h\"\n", ""},
+    {"comment over lines before the #", "/* a\n b */ #include \"" KAN ".h\"\n\"" JI "\"", JI},
+    {"comments inside the directive", "# /**/ include /* x */ \"" KAN ".h\"\n", ""},
+    {"comment splitting the directive's name", "#inc/**/lude \"" KAN ".h\"\n", KAN},
+    {"line comment after the # ends the directive", "# // c\n\"" KAN "\"", KAN},
+    // A ' between two digits of a number separates them; after an identifier it opens a
+    // character literal.
+    {"digit separator", "n = 1'000; s = \"" KAN "\"; // " JI "\n", KAN},
+    {"separators in hexadecimal and after an exponent",
+     "0x1'F'FF, 1e+1'0, .5'0, 0b1'0 \"" KAN "\" /* " JI " */", KAN},
+    {"separator over a joined line", "1'\\\n000 \"" KAN "\"", KAN},
+    {"quote after a number before no digit or letter", "c = 1'+'; '" KAN "'", KAN},
+    {"quote after an identifier ending in a digit", "x1'" KAN "' u8'" JI "' L'" RYOKU "'",
+     KAN JI RYOKU},
+    {"identifier ending in a trail byte",
+     SO "1'" KAN "' \x83\x40"
+        "2'" JI "'",
+     KAN JI},
+    {"identifier joined to its digit", "x\\\n1'" KAN "'", KAN},
+    // Where a raw string starts, as g++ -E showed it on generated sources.
+    {"raw string prefix over a joined line", "u\\\r\nR\\\n\"(" KAN "\" // " JI "\n)\"", KAN JI},
+    {"R joined to an identifier", "x\\\nR\"(" KAN "\" // " JI "\n)\"", KAN},
+    {"R after a literal is its suffix", "\"a\"R\"(" KAN "\" // " JI "\n)\"", KAN},
+    {"R ending a number", "0x1Fe+R\"(" KAN "\" // " JI "\n)\"", KAN},
+    {"R after a character with trail 0x5C", HYOU "R\"(" KAN "\" // " JI "\n)\"", KAN},
 };
 
 TEST(LiteralScannerTest, CollectsOnlyTheCharactersInsideLiterals) {
@@ -186,8 +223,8 @@ TEST(LiteralScannerTest, FixtureGivesTheCharactersItsStringsShow) {
     EXPECT_EQ(count_set(plain.cells()), 108);
 }
 
-// Whether a text may hold a character with a user-defined lead byte, which no cell holds: it
-// is what tells the command line to look for the place of such a character.
+// Whether a text holds a character with a user-defined lead byte, which no cell holds and the
+// command line warns of.
 struct UserDefinedCase {
     const char* name;
     std::string text;
@@ -199,21 +236,28 @@ const UserDefinedCase kUserDefinedCases[] = {
     {"none", "\"" KAN "\" // " JI "\n", false, false},
     {"in a string", "\"\xFB\xFC\"", true, true},
     {"in a comment", "// \xFA\xB1\n\"" KAN "\"", true, false},
-    {"as a trail byte", "\"" "\x88\xF0" "\"", false, false},
+    {"as a trail byte",
+     "\""
+     "\x88\xF0"
+     "\"",
+     false, false},
     {"last of the user-defined range", "\"\xFC\x40\"", true, true},
     {"above the range", "\"\xFD\x40\"", false, false},
 };
 
-TEST(LiteralScannerTest, TellsWhetherAUserDefinedCharacterMayBeThere) {
+TEST(LiteralScannerTest, ReportsUserDefinedCharactersWhenWatched) {
+    const auto reports = [](auto& scanner, const std::string& text) {
+        FirstPlaces places(true);
+        scanner.watch(KanjiSet{}, true, places.sink());
+        places.feed(scanner, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        return !places.found().empty();
+    };
     for (const UserDefinedCase& k : kUserDefinedCases) {
         SCOPED_TRACE(k.name);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(k.text.data());
         SjisScanner plain;
-        plain.feed(bytes, k.text.size());
         LiteralScanner literals;
-        literals.feed(bytes, k.text.size());
-        EXPECT_EQ(plain.saw_user_defined(), k.plain);
-        EXPECT_EQ(literals.saw_user_defined(), k.literals);
+        EXPECT_EQ(reports(plain, k.text), k.plain);
+        EXPECT_EQ(reports(literals, k.text), k.literals);
     }
 }
 

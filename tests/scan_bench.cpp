@@ -1,6 +1,8 @@
 // Scanning a large Shift-JIS input file, next to plain reading of the same file: the scan should
 // cost little more than getting the bytes from the page cache.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -9,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "charset/charset.h"
+#include "app/cli/diagnostics.h"
+#include "app/cli/input.h"
 #include "app/registration.h"
 #include "app/state.h"
+#include "charset/charset.h"
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
 
@@ -24,7 +28,9 @@ enum class Content : int {
     kFirmwareSource = 0,  // C lines with Japanese comments and strings, about half double-byte
     kJapaneseProse = 1,   // double-byte text broken into lines
     kWordingTables = 2,   // tables of Japanese strings with // comments, some lines commented
+    kWarnedTables = 3,    // the same with one warned character in a string per 4 KB
 };
+constexpr std::size_t kContentKinds = 4;
 
 // A small fixed-seed generator, so every run measures the same bytes.
 struct Random {
@@ -46,18 +52,33 @@ void append_kanji(std::string& out, Random& random, std::uint32_t count) {
     }
 }
 
+// Characters worth a warning: those with a blank glyph in the built-in font, and user-defined
+// ones, taken in turn.
+std::vector<SjisCode> warned_codes() {
+    const auto d = cli::builtin_diagnostics();
+    std::vector<SjisCode> codes;
+    for (cell c = 1; c < kCellCount; ++c) {
+        if (d->blank.flags[static_cast<std::size_t>(c)] != 0) codes.push_back(sjis_from_cell(c));
+    }
+    for (unsigned trail = 0x40; trail < 0x40 + 64; ++trail)
+        codes.push_back(static_cast<SjisCode>(0xF000 | trail));
+    return codes;
+}
+
 std::string make_content(Content content) {
     static const char* const kCode[] = {
         "    lcd_puts(row, col, msg);",  "    if (level > LEVEL_MAX) {", "    return status;",
         "static const char text[] = \"", "    buffer[index++] = value;", "}",
         "#define MENU_ITEM_COUNT 12",    "    switch (key_state) {"};
     Random random{12345};
+    const std::vector<SjisCode> warned_list = warned_codes();
+    std::size_t warned = 0;
     std::string out;
     out.reserve(kFileSize + 256);
     while (out.size() < kFileSize) {
         if (content == Content::kJapaneseProse) {
             append_kanji(out, random, 20 + random.next(40));
-        } else if (content == Content::kWordingTables) {
+        } else if (content == Content::kWordingTables || content == Content::kWarnedTables) {
             const std::uint32_t kind = random.next(4);
             if (kind == 0) {
                 out += "// ";
@@ -67,6 +88,11 @@ std::string make_content(Content content) {
                 out += std::to_string(random.next(1000));
                 out += ", \"";
                 append_kanji(out, random, 2 + random.next(10));
+                if (content == Content::kWarnedTables && out.size() / 4096 > warned) {
+                    const SjisCode code = warned_list[warned++ % warned_list.size()];
+                    out += static_cast<char>(code >> 8);
+                    out += static_cast<char>(code & 0xFF);
+                }
                 out += kind == 1 ? "\" }, // " : "\");  /* ";
                 append_kanji(out, random, 4 + random.next(16));
                 if (kind != 1) out += " */";
@@ -85,7 +111,7 @@ std::string make_content(Content content) {
 
 // The input files in /tmp, written once per content kind and removed when the process ends.
 struct InputFiles {
-    std::array<std::string, 3> paths;
+    std::array<std::string, kContentKinds> paths;
     ~InputFiles() {
         for (const std::string& path : paths) {
             if (!path.empty()) std::remove(path.c_str());
@@ -178,6 +204,41 @@ BENCHMARK(BM_Scan<LiteralScanner>)
     ->Name("BM_LiteralScan")
     ->Arg(0)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// glyfor-cli scan with its warnings on, over wording tables without and with one warned
+// character per 4 KB: the warnings must cost less than the scan itself. The messages go to
+// /dev/null.
+void BM_ScanWithWarnings(benchmark::State& state) {
+    const auto content = static_cast<Content>(state.range(0));
+    const std::vector<std::string> inputs{input_path(content)};
+    const cli::ScanRules rules{state.range(1) != 0, true};
+    const auto diagnostics = cli::builtin_diagnostics();
+    std::fflush(stderr);
+    const int saved_stderr = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    KanjiSet seen;
+    for (auto _ : state) {
+        seen = KanjiSet{};
+        if (cli::scan_inputs(inputs, rules, *diagnostics, seen, nullptr) != 0) {
+            state.SkipWithError("scan failed");
+        }
+    }
+    std::fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(null);
+    close(saved_stderr);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
+    state.counters["cells"] = count_set(seen);
+}
+BENCHMARK(BM_ScanWithWarnings)
+    ->ArgNames({"content", "literals"})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({2, 1})
+    ->Args({3, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

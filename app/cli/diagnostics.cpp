@@ -70,24 +70,6 @@ void diagnose(void* context, const CharPosition& at) {
     report(d, at, "warning", "has a blank glyph in " + d.blank_source);
 }
 
-bool intersects(const KanjiSet& a, const KanjiSet& b) {
-    for (std::size_t c = 0; c < a.flags.size(); ++c) {
-        if (a.flags[c] != 0 && b.flags[c] != 0) return true;
-    }
-    return false;
-}
-
-// A character of the FILE that FONT lacks and that no earlier FILE used.
-bool has_new_missing(const KanjiSet& cells, const Diagnostics& d) {
-    if (d.font == nullptr) return false;
-    for (std::size_t c = 0; c < cells.flags.size(); ++c) {
-        if (cells.flags[c] != 0 && d.font->flags[c] == 0 && d.reported_missing.flags[c] == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::unique_ptr<Diagnostics> builtin_diagnostics(MessageCharset charset) {
     auto d = std::make_unique<Diagnostics>();
     d->charset = charset;

@@ -1,6 +1,7 @@
 // Where characters are lost or missing, told as compilers tell their findings
-// (FILE:LINE:COL: error: ...), so that editors and CI logs link to the place. The positioned
-// walk of a FILE reports each character to `diagnose`, which decides what is worth a message.
+// (FILE:LINE:COL: error: ...), so that editors and CI logs link to the place. The scan of a
+// FILE finds the first places of the characters that may be worth a message, and `diagnose`
+// decides for each whether it is.
 #pragma once
 
 #include <array>
@@ -48,12 +49,7 @@ KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet
 // The diagnostics of scan and generate: blank glyphs are those of the built-in font.
 std::unique_ptr<Diagnostics> builtin_diagnostics(MessageCharset charset);
 
-// A CharVisitor's function; the context is the Diagnostics.
+// The context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);
-
-// Whether the FILE whose cells are `cells` holds something worth a message: a character FONT
-// lacks that no earlier FILE used. The warnings and check's losses are judged by the caller.
-bool has_new_missing(const KanjiSet& cells, const Diagnostics& d);
-bool intersects(const KanjiSet& a, const KanjiSet& b);
 
 }  // namespace glyfor::cli

@@ -85,6 +85,24 @@ int stream_error(std::FILE* stream) {
     return std::ferror(stream) != 0 ? (errno != 0 ? errno : EIO) : 0;
 }
 
+// check tells and counts what is lost even with -q.
+bool losses_told(const ScanRules& rules, const Diagnostics& d) {
+    return rules.warnings || d.font != nullptr;
+}
+
+// The cells whose first place in a FILE is worth a message: those with a blank glyph, and those
+// FONT lacks that no earlier FILE used.
+KanjiSet watched_cells(const ScanRules& rules, const Diagnostics& d) {
+    KanjiSet watched;
+    for (std::size_t c = 0; c < watched.flags.size(); ++c) {
+        const bool blank = losses_told(rules, d) && d.blank.flags[c] != 0;
+        const bool missing =
+            d.font != nullptr && d.font->flags[c] == 0 && d.reported_missing.flags[c] == 0;
+        watched.flags[c] = blank || missing ? 1 : 0;
+    }
+    return watched;
+}
+
 }  // namespace
 
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
@@ -97,47 +115,45 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         d.warnings = rules.warnings;
         d.warned_blank = KanjiSet{};
         d.warned_dropped.fill(0);
+        // A FILE that cannot be read twice (a pipe) has its lines counted as it is scanned;
+        // any other only when something was found, by a second read of its line breaks.
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;
-        const bool may_need_walk = rules.warnings || d.font != nullptr;
-        const WalkMode mode = rules.literals ? WalkMode::kLiterals : WalkMode::kPlain;
-        CharWalker walker(mode, CharVisitor{&d, diagnose});
-        const bool walk_along = may_need_walk && !rereadable;
+        FirstPlaces places(!rereadable);
+        const KanjiSet watched = watched_cells(rules, d);
         SjisScanner scanner;
         SjisScanner outside;
         LiteralScanner literal_scanner;
+        if (rules.literals) {
+            literal_scanner.watch(watched, losses_told(rules, d), places.sink());
+        } else {
+            scanner.watch(watched, losses_told(rules, d), places.sink());
+        }
         errno = 0;
         for (;;) {
             const std::size_t size = std::fread(block.data(), 1, block.size(), stream);
             if (size == 0) break;
             if (rules.literals) {
-                literal_scanner.feed(block.data(), size);
+                places.feed(literal_scanner, block.data(), size);
                 if (plain != nullptr) outside.feed(block.data(), size);
             } else {
-                scanner.feed(block.data(), size);
+                places.feed(scanner, block.data(), size);
             }
-            if (walk_along) walker.feed(block.data(), size);
             if (rules.literals ? literal_scanner.ended() : scanner.ended()) break;
         }
         int error = stream_error(stream);
-        const KanjiSet cells = rules.literals ? literal_scanner.cells() : scanner.cells();
-        const bool drops =
-            rules.literals ? literal_scanner.saw_user_defined() : scanner.saw_user_defined();
-        // check reports losses even with -q.
-        const bool losses_told = rules.warnings || d.font != nullptr;
-        const bool walk =
-            !walk_along && error == 0 &&
-            ((losses_told && (drops || intersects(cells, d.blank))) || has_new_missing(cells, d));
-        if (walk) {
+        if (error == 0 && rereadable && !places.found().empty()) {
             errno = 0;
             if (std::fseek(stream, 0, SEEK_SET) != 0) {
                 error = errno != 0 ? errno : EIO;
             } else {
-                walk_reader(file_reader(stream), walker);
+                place_lines(file_reader(stream), places.found());
                 error = stream_error(stream);
             }
         }
         std::fclose(stream);
         if (error != 0) return file_error(path, error);
+        for (const CharPosition& place : places.found()) diagnose(&d, place);
+        const KanjiSet cells = rules.literals ? literal_scanner.cells() : scanner.cells();
         seen = union_of(seen, cells);
         if (plain != nullptr) *plain = union_of(*plain, rules.literals ? outside.cells() : cells);
     }

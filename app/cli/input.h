@@ -1,5 +1,5 @@
 // What the subcommands of glyfor-cli read: whole files, the settings file saved by the window,
-// font files, and the FILEs they scan with the positioned walk for messages.
+// font files, and the FILEs they scan, with the places of what is worth a message.
 #pragma once
 
 #include <cstddef>
@@ -43,9 +43,8 @@ struct ScanRules {
 };
 
 // The cells of every input, added to `seen` (and with the literal rules, every cell outside
-// literals too, to `plain` when given). The fast scanners read each FILE; only a FILE that
-// needs a message is read a second time, by the positioned walk, which runs alongside the
-// scan instead when the FILE cannot be read twice (a pipe).
+// literals too, to `plain` when given). Each FILE is scanned once; the places of what is worth
+// a message are found by that scan.
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
                 KanjiSet& seen, KanjiSet* plain);
 
