@@ -29,14 +29,15 @@ struct Diagnostics {
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
-    std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> warned_dropped{};
+    KanjiSet warned_dropped;
 };
 
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
 KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet& members);
-// The diagnostics of scan and generate: blank glyphs are those of the built-in font.
-std::unique_ptr<Diagnostics> builtin_diagnostics();
+// The diagnostics of scan and generate: blank glyphs are those of the built-in font under the
+// reading.
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset charset);
 
 // A CharVisitor's function; the context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);

@@ -34,8 +34,9 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
         return code;
     }
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics();
+    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                          charset_setting(state->values)};
+    const auto diagnostics = builtin_diagnostics(rules.charset);
     KanjiSet seen;
     KanjiSet plain;
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, seen,
@@ -43,7 +44,7 @@ int run_scan(const ScanOptions& options) {
         code != kExitOk) {
         return code;
     }
-    const KanjiSet registered = registered_of(*state);
+    const KanjiSet registered = registered_of(*state, rules.charset);
     const KanjiSet detected = unregistered_cells(seen, registered);
     const auto text = std::make_unique<std::array<char, kMaxSetTextSize>>();
     const std::size_t length = build_set_text(detected, text->data());
