@@ -12,7 +12,7 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--literals] [-q] FILE...\n",
+    "check --font FONT [--literals] [--charset NAME] [-q] FILE...\n",
     "check      Checks that the font file FONT holds every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 is not in FONT. The last line tells how many\n"
@@ -25,12 +25,16 @@ void declare_check(CLI::App& command, CheckOptions& options) {
     command.add_option("--font", options.font);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
 }
 
 int run_check(const CheckOptions& options) {
     if (options.font.empty()) return usage_error("check needs --font FONT");
     if (options.inputs.empty()) return usage_error("check needs at least one input FILE");
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, Settings{}, charset); code != kExitOk)
+        return code;
     std::string bytes;
     if (const int error = read_whole_file(options.font, bytes); error != 0) {
         return file_error(options.font, error);
@@ -44,8 +48,9 @@ int run_check(const CheckOptions& options) {
     d->font = &font->set;
     d->font_path = options.font;
     KanjiSet used;
-    if (const int code = scan_inputs(options.inputs, ScanRules{options.literals, !options.quiet},
-                                     *d, used, nullptr);
+    if (const int code = scan_inputs(options.inputs,
+                                     ScanRules{options.literals, !options.quiet, charset}, *d,
+                                     used, nullptr);
         code != kExitOk) {
         return code;
     }

@@ -17,6 +17,7 @@ struct CheckOptions {
     std::string font;
     bool literals = false;
     bool quiet = false;
+    std::string charset;
     std::vector<std::string> inputs;
 };
 
