@@ -46,8 +46,9 @@ constexpr std::array<int, 7> kBusyRows = {kInputFileRow,     kGenerateRow, kAddA
                                           kClearRow,         kSortRow,     kDetectedEditRow,
                                           kRegisteredEditRow};
 // Stay usable while an operation runs.
-constexpr std::array<int, 5> kAlwaysEnabledRows = {kLanguageRow, kDefaultSizeRow, kOptionCcRlRow,
-                                                   kOptionSignedRow, kOptionLiteralsRow};
+constexpr std::array<int, 6> kAlwaysEnabledRows = {kLanguageRow,       kDefaultSizeRow,
+                                                   kOptionCcRlRow,     kOptionSignedRow,
+                                                   kOptionLiteralsRow, kOptionShiftJis2004Row};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -328,7 +329,7 @@ TEST_F(CommandTest, CommandsWithoutActionOnlyRepaint) {
     type(kDetectedEditRow, kI);
     const Settings settings_before = settings;
     const std::string registered_before = slot(kSlotRegistered);
-    for (int id : {0, 3, 4, 5, 7, 8, 9, 13, 14, 15, 29, 30, 100}) {
+    for (int id : {0, 3, 4, 5, 7, 8, 9, 13, 14, 15, 30, 100}) {
         EXPECT_TRUE(repainted(0, id)) << id;
         EXPECT_EQ(settings, settings_before) << id;
         EXPECT_EQ(slot(kSlotRegistered), registered_before) << id;
