@@ -681,6 +681,32 @@ TEST_F(CommandTest, LiteralsOptionCollectsAndGeneratesOnlyTheLiteralCharacters) 
     }
 }
 
+// Codes of the IBM rows after the grid, typed into the registered edit as a user types them:
+// the control keeps them as their characters (ⅰ, 﨑, 黑) and gives back the same codes, which
+// go to the font, into Glyfor.ini and back after a restart, sorted after the grid.
+TEST_F(CommandTest, IbmCodesTypedIntoTheEditControlRoundTrip) {
+    const std::string ibm = "\xFC\x4B\xFA\xB1\x88\x9F\xFA\x40";
+    const std::string sorted = "\x88\x9F\xFA\x40\xFA\xB1\xFC\x4B";
+    type(kRegisteredEditRow, ibm);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(slot(kSlotRegistered), sorted);
+    EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
+    EXPECT_EQ(settings[kRegisteredCount], 4);
+    Seen generate;
+    EXPECT_EQ(command(kGenerateRow, choose(path("ibm.inc"), generate)), 0);
+    EXPECT_EQ(index_codes(read_file(path("ibm.inc"))),
+              (std::vector<unsigned>{0x889F, 0xFA40, 0xFAB1, 0xFC4B}));
+    EXPECT_EQ(settings[kMaxCode], 0xFC4B);
+
+    close_window();
+    EXPECT_EQ(saved_slot(read_file(path("Glyfor.ini")), kSlotRegistered), sorted);
+    reset_state();
+    open_window();
+    EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(settings[kRegisteredCount], 4) << "kept over a restart";
+}
+
 // A Shift-JIS code that code page 932 lacks comes back from a Unicode edit control (Wine's)
 // as another code, or not at all. Text the program put there and the user never touched must
 // keep its bytes; text the user typed is taken as the control has it. The code space of CP932
