@@ -85,6 +85,7 @@ enum ControlRow : int {
     kOptionCcRlRow = 26,
     kOptionSignedRow = 27,
     kOptionLiteralsRow = 28,
+    kOptionShiftJis2004Row = 29,
 };
 
 using ControlTable = std::array<ControlDef, kControlRows>;

@@ -4,22 +4,14 @@
 
 namespace glyfor {
 
-void FirstPlaces::sighted(void* context, SjisCode code, const unsigned char* lead) {
+void FirstPlaces::sighted(void* context, SjisCode code, bool held, const unsigned char* lead) {
     auto& self = *static_cast<FirstPlaces*>(context);
-    const auto lead_byte = static_cast<unsigned char>(code >> 8);
-    const bool gives_cell = is_lead_byte(lead_byte);
-    if (!gives_cell) {
-        std::uint8_t& found = self.user_defined_found_[static_cast<std::size_t>(
-            (lead_byte - 0xF0) * 256 + (code & 0xFF))];
-        if (found != 0) return;
-        found = 1;
-    }
     // A lead byte that ended the previous block is on the line counting stopped at: it is
     // reported before anything of this block is counted, and is no line break itself.
     const std::uint64_t offset = lead != nullptr
                                      ? self.offset_ + static_cast<std::uint64_t>(lead - self.block_)
                                      : self.offset_ - 1;
-    CharPosition place{code, gives_cell, 0, 0, offset};
+    CharPosition place{code, held, 0, 0, offset};
     if (self.count_along_) {
         if (lead != nullptr) self.count_to(lead);
         place.line = self.line_;

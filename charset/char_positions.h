@@ -17,7 +17,7 @@ namespace glyfor {
 
 struct CharPosition {
     SjisCode code;
-    bool gives_cell;           // false for a lead byte 0xF0..0xFC, whose character is dropped
+    bool gives_cell;           // false for a code outside the code space, which is dropped
     std::uint64_t line;        // 1-based, counting LF line breaks
     std::uint64_t col;         // 1-based, in bytes, of the lead byte
     std::uint64_t offset = 0;  // of the lead byte in the text
@@ -45,16 +45,15 @@ class FirstPlaces {
         offset_ += size;
     }
 
-    // Each watched cell once, each user-defined code once, in the order of the text.
+    // Each watched code once, in the order of the text.
     std::vector<CharPosition>& found() { return found_; }
 
   private:
-    static void sighted(void* context, SjisCode code, const unsigned char* lead);
+    static void sighted(void* context, SjisCode code, bool held, const unsigned char* lead);
     void count_to(const unsigned char* p);
 
     bool count_along_;
     std::vector<CharPosition> found_;
-    std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> user_defined_found_{};
 
     const unsigned char* block_ = nullptr;    // the block being fed
     const unsigned char* counted_ = nullptr;  // its line breaks before this are counted

@@ -1,6 +1,5 @@
 #include "charset/literal_scanner.h"
 
-#include <array>
 #include <cstring>
 
 namespace glyfor {
@@ -11,24 +10,19 @@ namespace {
 // closing byte is never a trail byte, so that pairing stays inside one literal.
 struct ScannerConsumer {
     SjisScanner& scanner;
-    const CharSink* sink;  // for user-defined characters, when watched
     const unsigned char* block;
     void literal(const unsigned char* begin, const unsigned char* end) {
         scanner.feed(begin, static_cast<std::size_t>(end - begin));
     }
     void user_defined(unsigned char lead, const unsigned char* trail) {
-        if (sink == nullptr) return;
-        sink->sighted(sink->context, static_cast<SjisCode>(lead << 8 | *trail),
-                      trail > block ? trail - 1 : nullptr);
+        scanner.add_beyond_grid_pair(lead, *trail, trail > block ? trail - 1 : nullptr);
     }
 };
 
 }  // namespace
 
-void LiteralScanner::watch(const KanjiSet& cells, bool user_defined, CharSink sink) {
-    scanner_.watch(cells, false, sink);
-    watch_user_defined_ = user_defined;
-    sink_ = sink;
+void LiteralScanner::watch(const KanjiSet& cells, bool tell_dropped, CharSink sink) {
+    scanner_.watch(cells, tell_dropped, sink);
 }
 
 void LiteralScanner::feed(const unsigned char* data, std::size_t size) {
@@ -38,7 +32,7 @@ void LiteralScanner::feed(const unsigned char* data, std::size_t size) {
         ended_ = true;
         size = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - data);
     }
-    ScannerConsumer consumer{scanner_, watch_user_defined_ ? &sink_ : nullptr, data};
+    ScannerConsumer consumer{scanner_, data};
     lexer_.lex(data, data + size, consumer);
 }
 

@@ -13,8 +13,11 @@ namespace glyfor {
 
 class LiteralScanner {
   public:
+    // Collects the characters of the code space; it must outlive the scanner.
+    explicit LiteralScanner(const CodeSpace& space) : scanner_(space) {}
+
     // Reports what the plain scan's watch does, for the characters inside literals.
-    void watch(const KanjiSet& cells, bool user_defined, CharSink sink);
+    void watch(const KanjiSet& cells, bool tell_dropped, CharSink sink);
     // Scans the next block; every lexer state, a lead byte waiting for its trail included,
     // carries over to the next block. An end-of-text byte ends the text as in the plain scan.
     void feed(const unsigned char* data, std::size_t size);
@@ -27,8 +30,6 @@ class LiteralScanner {
     LiteralLexer lexer_;
     SjisScanner scanner_;
     bool ended_ = false;
-    bool watch_user_defined_ = false;
-    CharSink sink_{};
 };
 
 }  // namespace glyfor

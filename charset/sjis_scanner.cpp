@@ -8,6 +8,7 @@ namespace glyfor {
 namespace {
 
 constexpr int kNotLead = -1;
+constexpr int kBeyondGrid = -2;
 constexpr int kRejectedTrail = kCellCount;
 
 // cell_from_sjis(lead, trail) is kLeadOffset[lead] + kTrailOffset[trail].
@@ -15,7 +16,9 @@ constexpr std::array<int, 256> make_lead_offsets() {
     std::array<int, 256> offsets{};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        offsets[byte] = is_lead_byte(byte) ? cell_from_sjis(byte, 0x40) : kNotLead;
+        offsets[byte] = is_lead_byte(byte)          ? cell_from_sjis(byte, 0x40)
+                        : is_beyond_grid_lead(byte) ? kBeyondGrid
+                                                    : kNotLead;
     }
     return offsets;
 }
@@ -34,12 +37,12 @@ constexpr std::array<int, 256> kTrailOffset = make_trail_offsets();
 
 }  // namespace
 
-void SjisScanner::watch(const KanjiSet& cells, bool user_defined, CharSink sink) {
+void SjisScanner::watch(const KanjiSet& cells, bool tell_dropped, CharSink sink) {
     for (std::size_t c = 0; c < cells.flags.size(); ++c) {
-        if (cells.flags[c] != 0 && seen_[c] == kUnseen) seen_[c] = kWatched;
+        const bool dropped = tell_dropped && !space_->holds(static_cast<cell>(c));
+        if ((cells.flags[c] != 0 || dropped) && seen_[c] == kUnseen) seen_[c] = kWatched;
     }
     watching_ = true;
-    watch_user_defined_ = user_defined;
     sink_ = sink;
 }
 
@@ -59,20 +62,29 @@ void SjisScanner::feed(const unsigned char* data, std::size_t size) {
 
 KanjiSet SjisScanner::cells() const {
     KanjiSet set;
-    for (std::size_t c = 0; c < set.flags.size(); ++c) set.flags[c] = seen_[c] == kSeen ? 1 : 0;
+    for (std::size_t c = 0; c < set.flags.size(); ++c)
+        set.flags[c] = seen_[c] == kSeen && space_->cells.flags[c] != 0 ? 1 : 0;
     return set;
 }
 
-const unsigned char* SjisScanner::user_defined_at(const unsigned char* p,
-                                                  const unsigned char* end) {
+void SjisScanner::mark(cell c, const unsigned char* at) {
+    std::uint8_t& seen = seen_[static_cast<std::size_t>(c)];
+    if (seen == kWatched) sink_.sighted(sink_.context, sjis_from_cell(c), space_->holds(c), at);
+    seen = kSeen;
+}
+
+void SjisScanner::add_beyond_grid_pair(unsigned char lead, unsigned char trail,
+                                       const unsigned char* at) {
+    if (is_trail_byte(trail)) mark(cell_from_sjis(lead, trail), at);
+}
+
+const unsigned char* SjisScanner::beyond_grid(const unsigned char* p, const unsigned char* end) {
     if (p + 1 == end) {
-        pending_user_lead_ = *p;
+        pending_beyond_grid_ = *p;
         return end;
     }
-    const unsigned char trail = p[1];
-    if (!is_trail_byte(trail)) return p + 1;
-    sink_.sighted(sink_.context, static_cast<SjisCode>(*p << 8 | trail), p);
-    return is_lead_byte(trail) ? p + 1 : p + 2;
+    add_beyond_grid_pair(p[0], p[1], p);
+    return is_trail_byte(p[1]) ? p + 2 : p + 1;
 }
 
 template <bool kWatching>
@@ -84,7 +96,7 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
         std::uint8_t& seen = seen_[static_cast<std::size_t>(c)];
         if constexpr (kWatching) {
             if (seen == kWatched) [[unlikely]]
-                sink_.sighted(sink_.context, sjis_from_cell(c), at);
+                sink_.sighted(sink_.context, sjis_from_cell(c), space_->holds(c), at);
         }
         seen = kSeen;
     };
@@ -92,13 +104,11 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
         mark_pair(pending_lead_, *p++, nullptr);
         pending_lead_ = kNotLead;
     }
-    if (kWatching && pending_user_lead_ >= 0 && p < end) {
-        const int lead = pending_user_lead_;
-        pending_user_lead_ = -1;
-        if (is_trail_byte(*p)) {
-            sink_.sighted(sink_.context, static_cast<SjisCode>(lead << 8 | *p), nullptr);
-            if (!is_lead_byte(*p)) ++p;
-        }
+    if (pending_beyond_grid_ >= 0 && p < end) {
+        const auto lead = static_cast<unsigned char>(pending_beyond_grid_);
+        pending_beyond_grid_ = -1;
+        add_beyond_grid_pair(lead, *p, nullptr);
+        if (is_trail_byte(*p)) ++p;
     }
     while (p < end) {
         // Plain ASCII, the bulk of most source files, is skipped eight bytes at a time, and
@@ -116,14 +126,12 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
                  8;
         }
         int lead = kLeadOffset[*p];
+        if (lead == kBeyondGrid) {
+            p = beyond_grid(p, end);
+            continue;
+        }
         if (lead == kNotLead) {
-            // A user-defined lead byte 0xF0..0xFC starts a character that no cell holds.
-            const bool user_defined = static_cast<unsigned char>(*p - 0xF0) <= 0xFC - 0xF0;
-            if (kWatching && user_defined && watch_user_defined_) {
-                p = user_defined_at(p, end);
-            } else {
-                ++p;
-            }
+            ++p;
             continue;
         }
         // A run of double-byte characters stays in this loop, two characters a round while
@@ -131,13 +139,13 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
         for (;;) {
             if (end - p >= 4) {
                 const int next = kLeadOffset[p[2]];
-                if (next != kNotLead) {
+                if (next >= 0) {
                     mark_pair(lead, p[1], p);
                     mark_pair(next, p[3], p + 2);
                     p += 4;
                     if (p == end) return;
                     lead = kLeadOffset[*p];
-                    if (lead == kNotLead) break;
+                    if (lead < 0) break;
                     continue;
                 }
             }
@@ -149,7 +157,7 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
             p += 2;
             if (p == end) return;
             lead = kLeadOffset[*p];
-            if (lead == kNotLead) break;
+            if (lead < 0) break;
         }
     }
 }

@@ -26,31 +26,37 @@ struct ByteReader {
 // Where a scan reports the first place of a character it watches.
 struct CharSink {
     void* context;
-    // The lead byte is in the block being fed, or null when it was the last byte of the block
-    // before.
-    void (*sighted)(void* context, SjisCode code, const unsigned char* lead);
+    // `held` is whether the code space holds the code; a code it lacks is dropped. The lead
+    // byte is in the block being fed, or null when it was the last byte of the block before.
+    void (*sighted)(void* context, SjisCode code, bool held, const unsigned char* lead);
 };
 
 class SjisScanner {
   public:
-    // Reports the first place of each of the cells to the sink, and with user_defined every
-    // place of a user-defined character (a lead byte 0xF0..0xFC and a trail byte). The plain
-    // scan reads the byte after such a lead byte afresh, so when that byte is an accepted lead
-    // byte, the character it starts counts too. Call before the first feed.
-    void watch(const KanjiSet& cells, bool user_defined, CharSink sink);
+    // Collects the characters of the code space; it must outlive the scanner.
+    explicit SjisScanner(const CodeSpace& space) : space_(&space) {}
+
+    // Reports the first place of each of the cells to the sink, and with tell_dropped the first
+    // place of each code the code space lacks (a code of the grid without a glyph, or a lead
+    // byte 0xF0..0xFC and a trail byte outside it). Call before the first feed.
+    void watch(const KanjiSet& cells, bool tell_dropped, CharSink sink);
     // Scans the next block. A lead byte that ends it pairs with the first byte of the next
     // block. An end-of-text byte ends the text: it and everything after it, in this block and
     // in later ones, is ignored.
     void feed(const unsigned char* data, std::size_t size);
     // True once an end-of-text byte was fed.
     bool ended() const { return ended_; }
-    // The cells of the characters fed so far.
+    // Adds one character whose bytes a filter has paired already: a lead byte 0xF0..0xFC and
+    // a trail byte, at `lead` in the block being fed (null when in the block before).
+    void add_beyond_grid_pair(unsigned char lead, unsigned char trail, const unsigned char* at);
+    // The cells of the characters fed so far that the code space holds.
     KanjiSet cells() const;
 
   private:
     // A pair's cell is found by one addition of two table entries, and a rejected trail byte
-    // lands the sum beyond the grid, in a scratch area after the cells, so the hot loop has no
-    // branch for it.
+    // lands the sum beyond the code space, in a scratch area after the cells, so the hot loop
+    // has no branch for it. Pairs of the lead bytes 0xF0..0xFC take the slow path, and reach
+    // the cells after the grid.
     static constexpr std::size_t kSeenSize =
         static_cast<std::size_t>(cell_from_sjis(0xEF, 0x40) + kCellCount + 1);
     // What seen_ holds for a cell.
@@ -60,14 +66,16 @@ class SjisScanner {
 
     template <bool kWatching>
     void scan_block(const unsigned char* p, std::size_t size);
-    // A byte 0xF0..0xFC at p, where a character starts.
-    const unsigned char* user_defined_at(const unsigned char* p, const unsigned char* end);
+    void mark(cell c, const unsigned char* at);
+    // A byte 0xF0..0xFC at p: with a trail byte after it, one character; else the byte alone.
+    // Returns where the scan goes on.
+    const unsigned char* beyond_grid(const unsigned char* p, const unsigned char* end);
 
-    int pending_lead_ = -1;       // the lead offset of a byte that ended the previous block
-    int pending_user_lead_ = -1;  // a watched user-defined lead byte that ended it
+    const CodeSpace* space_;
+    int pending_lead_ = -1;         // the lead offset of a byte that ended the previous block
+    int pending_beyond_grid_ = -1;  // or a byte 0xF0..0xFC that did
     bool ended_ = false;
     bool watching_ = false;
-    bool watch_user_defined_ = false;
     CharSink sink_{};
     std::array<std::uint8_t, kSeenSize> seen_{};
 };

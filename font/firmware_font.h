@@ -8,7 +8,7 @@
 #define FONT_KANJI_INDEX 0
 #define FONT_KANJI_SIZE 28
 #define FONT_KANJI_UNIT 2304
-#define FONT_KANJI_PAGE 4
+#define FONT_KANJI_PAGE 5
 /* The number of glyphs loaded, which a generated file gives as a constant. */
 #define FONT_KANJI_NUM glyfor_firmware_kanji_count
 
@@ -22,6 +22,7 @@ extern char font_kanji1[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 extern char font_kanji2[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 extern char font_kanji3[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 extern char font_kanji4[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
+extern char font_kanji5[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 
 #ifdef __cplusplus
 }

@@ -22,6 +22,7 @@ char font_kanji1[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 char font_kanji2[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 char font_kanji3[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 char font_kanji4[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
+char font_kanji5[FONT_KANJI_UNIT][FONT_KANJI_SIZE];
 }
 
 namespace glyfor {
@@ -34,7 +35,7 @@ static_assert(kCellCount <= FONT_KANJI_PAGE * FONT_KANJI_UNIT,
               "font/firmware_font.h and kPages below");
 
 char (*const kPages[FONT_KANJI_PAGE])[FONT_KANJI_SIZE] = {font_kanji1, font_kanji2, font_kanji3,
-                                                          font_kanji4};
+                                                          font_kanji4, font_kanji5};
 
 // The font's glyphs into the reader's arrays, in the order and byte layout a generated file
 // gives them.
@@ -54,7 +55,7 @@ void load_firmware_font(const FontFile& font) {
 
 // Whether the drawer reads the byte as the lead byte of a double-byte character.
 bool leads_double_byte(unsigned char byte) {
-    return is_cp932_double_byte(static_cast<std::uint16_t>(byte << 8 | 0x40));
+    return is_any_lead_byte(byte);
 }
 
 // Where the drawer puts each character of a line: the x it returns for the text before it.

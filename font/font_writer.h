@@ -21,8 +21,9 @@ struct LocalTime {
 };
 
 struct FontOptions {
-    bool cc_rl = false;      // CC-RL's section directives instead of @@CNSTL
-    bool as_signed = false;  // glyph bytes as -128..127
+    bool cc_rl = false;                 // CC-RL's section directives instead of @@CNSTL
+    bool as_signed = false;             // glyph bytes as -128..127
+    Charset charset = Charset::kCp932;  // which glyph draws a code
 };
 
 // Room for the longest glyph line: "\t,{" + 28 values of up to ",-128" + "}\r\n".

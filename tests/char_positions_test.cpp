@@ -29,6 +29,7 @@ namespace {
 #define KAN "\x8A\xBF"   // 漢
 #define JI "\x8E\x9A"    // 字
 #define HYOU "\x95\x5C"  // 表
+#define A "\x88\x9F"     // 亜
 
 enum class WalkMode { kPlain, kLiterals };
 
@@ -39,8 +40,8 @@ std::vector<CharPosition> walk(WalkMode mode, const std::string& input,
     KanjiSet all;
     all.flags.fill(1);
     FirstPlaces places(count_along);
-    SjisScanner plain;
-    LiteralScanner literals;
+    SjisScanner plain(testing::grid());
+    LiteralScanner literals(testing::grid());
     plain.watch(all, true, places.sink());
     literals.watch(all, true, places.sink());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
@@ -86,11 +87,13 @@ const WalkCase kWalkCases[] = {
      kPlain,
      "x\xF0\x40\xFC\xFC",
      {{0xF040, false, 1, 2}, {0xFCFC, false, 1, 4}}},
-    // The plain scan reads the byte after a user-defined lead afresh.
-    {"user-defined lead before an accepted lead",
+    // A user-defined lead takes a trail byte that is a lead byte too, as 髙 (0xFBFC) takes
+    // 0xFC; the byte after the pair starts afresh.
+    {"user-defined lead before a lead byte",
      kPlain,
-     "\xF0\x88\x9F",
-     {{0xF088, false, 1, 1}, {0x889F, true, 1, 2}}},
+     "\xFB\xFC\x88\x9F\xF0\x88\x9F\x41",
+     {{0xFBFC, false, 1, 1}, {0x889F, true, 1, 3}, {0xF088, false, 1, 5}, {0x9F41, true, 1, 7}}},
+    {"user-defined lead before a non-trail byte", kPlain, "\xF0\n" KAN, {{0x8ABF, true, 2, 1}}},
     {"accepted lead takes any byte", kPlain, "\x88\xF0\x40", {{0x88F0, true, 1, 1}}},
     {"literals only",
      kLiterals,
@@ -138,22 +141,28 @@ TEST(FirstPlacesTest, EndOfTextEndsTheWalk) {
     }
 }
 
-// Only the watched cells are reported, each at its first place; user-defined characters are
-// reported once per code only when asked for.
+// Only the watched cells are reported, each at its first place; the codes the code space lacks
+// (beyond the grid, or a grid code without a glyph: 亜 here) are reported once per code only
+// when asked for, and never collected.
 TEST(FirstPlacesTest, ReportsTheWatchedCharactersOnceEach) {
-    const std::string input = KAN JI "\n" JI KAN "\xF0\x40\n\xF0\x40" JI;
+    const std::string input = KAN JI "\n" JI KAN "\xF0\x40" A "\n\xF0\x40" JI A;
+    CodeSpace space = testing::grid();
+    space.cells.flags[static_cast<std::size_t>(cell_from_sjis(0x88, 0x9F))] = 0;
     KanjiSet watched;
     watched.flags[static_cast<std::size_t>(cell_from_sjis(0x8E, 0x9A))] = 1;
-    for (const bool user_defined : {false, true}) {
-        SCOPED_TRACE(user_defined);
+    for (const bool tell_dropped : {false, true}) {
+        SCOPED_TRACE(tell_dropped);
         FirstPlaces places(false);
-        SjisScanner scanner;
-        scanner.watch(watched, user_defined, places.sink());
+        SjisScanner scanner(space);
+        scanner.watch(watched, tell_dropped, places.sink());
         places.feed(scanner, reinterpret_cast<const unsigned char*>(input.data()), input.size());
         testing::PieceReader reader{input, 3};
         place_lines(reader.reader(), places.found());
         std::vector<CharPosition> expected{{0x8E9A, true, 1, 3, 0}};
-        if (user_defined) expected.push_back({0xF040, false, 2, 5, 0});
+        if (tell_dropped) {
+            expected.push_back({0xF040, false, 2, 5, 0});
+            expected.push_back({0x889F, false, 2, 7, 0});
+        }
         EXPECT_EQ(places.found(), expected);
         EXPECT_EQ(count_set(scanner.cells()), 2);
     }

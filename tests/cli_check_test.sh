@@ -10,14 +10,6 @@ work=$3
 
 . "$(dirname "$0")/cli_support.sh"
 
-# stderr_is PRINTF_FORMAT: stderr is exactly these bytes.
-stderr_is() {
-    # shellcheck disable=SC2059
-    printf "$1" > "$work/expected_stderr"
-    cmp -s "$work/expected_stderr" "$work/stderr" ||
-        fail "stderr: $(cat "$work/stderr"); expected: $(cat "$work/expected_stderr")"
-}
-
 # A Glyfor.ini as the window saves it, entry 5 (string literals only) as given.
 # write_ini FILE LITERALS
 write_ini() {
@@ -238,16 +230,17 @@ if run 0 generate -q --preview stdout.png --scale 2 -o - proj/main.c proj/menu.c
 fi
 done_case "$before"
 
-# Warnings: 髙 (0xfbfc) after 亜 at line 2, column 9; 0x82fa, blank in the built-in font,
-# twice at line 3 from column 6; 﨑 (0xfab1) in a comment on line 5; 髙 again on line 4 and
-# in the second file, which warns once more.
-printf 'int x;\n\ts = "\210\237\373\374";\nx = "\202\372\202\372";\n\373\374\n/* \372\261 */\n' \
+# Warnings: 髙 (0xfbfc), an IBM kanji that JIS X 0213 and so the font lack, after 亜 at line
+# 2, column 9; 0x82fa, blank in the built-in font, twice at line 3 from column 6; the
+# user-defined 0xf040 in a comment on line 5; 髙 again on line 4 and in the second file, which
+# warns once more.
+printf 'int x;\n\ts = "\210\237\373\374";\nx = "\202\372\202\372";\n\373\374\n/* \360\100 */\n' \
     > "$work/warn.c"
 printf '"\373\374"\n' > "$work/warn2.c"
 dropped='is a user-defined or vendor code the font lacks; the character is dropped'
 warn_fbfc="warn.c:2:9: warning: 0xfbfc (U+9AD9) $dropped\n"
 warn_82fa='warn.c:3:6: warning: 0x82fa has a blank glyph in the built-in font\n'
-warn_fab1="warn.c:5:4: warning: 0xfab1 (U+FA11) $dropped\n"
+warn_f040="warn.c:5:4: warning: 0xf040 (U+E000) $dropped\n"
 warn2_fbfc="warn2.c:1:2: warning: 0xfbfc (U+9AD9) $dropped\n"
 while IFS='|' read -r args message; do
     before=$failed
@@ -257,10 +250,10 @@ while IFS='|' read -r args message; do
     fi
     done_case "$before"
 done <<EOF
-scan|$warn_fbfc$warn_82fa$warn_fab1${warn2_fbfc}2 characters detected\n
+scan|$warn_fbfc$warn_82fa$warn_f040${warn2_fbfc}2 characters detected\n
 scan --literals|$warn_fbfc$warn_82fa${warn2_fbfc}2 characters detected\n0 characters skipped: only outside string literals\n
 scan -q|2 characters detected\n
-generate -o warn.inc|$warn_fbfc$warn_82fa$warn_fab1$warn2_fbfc
+generate -o warn.inc|$warn_fbfc$warn_82fa$warn_f040$warn2_fbfc
 generate -q -o warn.inc|
 EOF
 
@@ -276,7 +269,7 @@ summary() {
 err_fbfc="warn.c:2:9: error: 0xfbfc (U+9AD9) $dropped\n"
 font_82fa='warn.c:3:6: warning: 0x82fa has a blank glyph in warn.inc\n'
 printf 'x = "\202\372";\n' > "$work/blank.c"
-err_fab1="warn.c:5:4: error: 0xfab1 (U+FA11) $dropped\n"
+err_f040="warn.c:5:4: error: 0xf040 (U+E000) $dropped\n"
 unused_menu='proj/all.inc: error: 0x89b7 (U+6E29) is used by no FILE\nproj/all.inc: error: 0x8ea6 (U+793A) is used by no FILE\nproj/all.inc: error: 0x9378 (U+5EA6) is used by no FILE\nproj/all.inc: error: 0x955c (U+8868) is used by no FILE\n'
 while IFS='|' read -r name args status message; do
     before=$failed
@@ -288,8 +281,8 @@ while IFS='|' read -r name args status message; do
     fi
     done_case "$before"
 done <<EOF
-dropped are errors, a blank glyph a warning|--font warn.inc warn.c|1|$err_fbfc$font_82fa$err_fab1$(summary 0 warn.inc 2 1 0)\n
--q keeps the errors, once over all FILEs|-q --font warn.inc warn.c warn2.c|1|$err_fbfc$err_fab1$(summary 0 warn.inc 2 1 0)\n
+dropped are errors, a blank glyph a warning|--font warn.inc warn.c|1|$err_fbfc$font_82fa$err_f040$(summary 0 warn.inc 2 1 0)\n
+-q keeps the errors, once over all FILEs|-q --font warn.inc warn.c warn2.c|1|$err_fbfc$err_f040$(summary 0 warn.inc 2 1 0)\n
 a blank glyph alone passes|--font warn.inc blank.c|0|blank.c:1:6: warning: 0x82fa has a blank glyph in warn.inc\n$(summary 0 warn.inc 0 1 1)\n
 only user-defined characters|--font proj/all.inc userdef.c|1|userdef.c:1:18: error: 0xf040 (U+E000) $dropped\n$(summary 0 proj/all.inc 1 0 8)\n
 --exact with every character used|--exact --font proj/all.inc proj/main.c proj/menu.c|0|$(summary 0 proj/all.inc 0 0 0)\n
@@ -341,22 +334,22 @@ stderr_has '(U+6F22)'
 
 # The walk for the warnings also where the scan cannot reread its FILE (a FIFO), and when the
 # user-defined lead byte comes right after a character's trail at the start of a block of the
-# scan (﨑, 0xfab1, whose trail byte could not be taken for a lead byte either).
+# scan (0xf040, whose trail byte could not be taken for a lead byte either).
 before=$failed
 rm -f "$work/fifo.c"
 mkfifo "$work/fifo.c"
 timeout 60 cp "$work/warn.c" "$work/fifo.c" &
 writer=$!
 if run 0 scan fifo.c; then
-    stderr_is "$(printf '%s' "$warn_fbfc$warn_82fa$warn_fab1" | sed 's/warn\.c/fifo.c/g')2 characters detected\n"
+    stderr_is "$(printf '%s' "$warn_fbfc$warn_82fa$warn_f040" | sed 's/warn\.c/fifo.c/g')2 characters detected\n"
 fi
 wait "$writer" || fail "the FIFO got no reader"
 {
     head -c 65535 /dev/zero | tr '\0' 'a'
-    printf '\210\237\372\261'
+    printf '\210\237\360\100'
 } > "$work/boundary.c"
 if run 0 scan boundary.c; then
-    stderr_is "boundary.c:1:65538: warning: 0xfab1 (U+FA11) $dropped\n1 characters detected\n"
+    stderr_is "boundary.c:1:65538: warning: 0xf040 (U+E000) $dropped\n1 characters detected\n"
 fi
 done_case "$before"
 

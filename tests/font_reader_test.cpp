@@ -70,7 +70,8 @@ KanjiSet page_boundary_set() {
 
 TEST(FontReader, ReadsBackWhatTheWriterWrites) {
     KanjiSet sparse;
-    for (const SjisCode code : {0x8140, 0x8260, 0x82a0, 0x889f, 0x88a0, 0x9872, 0xeaa4, 0xeffc})
+    for (const SjisCode code :
+         {0x8140, 0x8260, 0x82a0, 0x889f, 0x88a0, 0x9872, 0xeaa4, 0xeffc, 0xfa40, 0xfab1, 0xfc4b})
         sparse.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))] = 1;
     const struct {
         const char* name;
@@ -79,7 +80,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
         {"empty", KanjiSet{}},
         {"sparse", sparse},
         {"page boundary", page_boundary_set()},
-        {"all cells", cells(0, kCellCount)},
+        {"every cell of CP932", code_space(Charset::kCp932).cells},
     };
     // An empty set keeps the MIN and MAX of the generation before it.
     const CodeRange previous{0x889f, 0x88a0};
@@ -109,7 +110,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
                 for (cell c = 0; c < kCellCount; ++c) {
                     const bool member = s.set.flags[static_cast<std::size_t>(c)] != 0;
                     if (font.glyphs[static_cast<std::size_t>(c)] !=
-                        (member ? glyph_bytes(c) : Glyph{}))
+                        (member ? *glyph_of(c, Charset::kCp932) : Glyph{}))
                         ++wrong;
                 }
                 EXPECT_EQ(wrong, 0);
@@ -202,7 +203,7 @@ TEST(FontReader, NamesTheLineAndTheFaultOfADamagedFile) {
         {"a code twice", plain, replace(18, "0x88a0", "0x889f"),
          "line 18: index 0x889f is not above 0x889f before it"},
         {"a code off the grid", plain, replace(19, "0x88b0", "0x88ff"),
-         "line 19: index value '0x88ff' is not a Shift-JIS code of the grid"},
+         "line 19: index value '0x88ff' is not a Shift-JIS double-byte code"},
         {"256 in an unsigned file", plain, replace(25, "{", "{256,"),
          "line 25: glyph value 256 is not in 0..255"},
         {"a negative value after unsigned ones", plain, replace(24, "228,36", "228,-1"),

@@ -12,6 +12,7 @@
 #include "charset/charset.h"
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
+#include "tests/text_support.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ KanjiSet walk(const std::uint8_t* data, std::size_t size, std::size_t piece) {
     all.flags.fill(1);
     FirstPlaces along(true);
     FirstPlaces after(false);
-    Scanner scanner_along;
-    Scanner scanner_after;
+    Scanner scanner_along(testing::grid());
+    Scanner scanner_after(testing::grid());
     scanner_along.watch(all, true, along.sink());
     scanner_after.watch(all, true, after.sink());
     for (std::size_t at = 0; at < size; at += piece) {
@@ -81,15 +82,6 @@ KanjiSet walk(const std::uint8_t* data, std::size_t size, std::size_t piece) {
     return cells;
 }
 
-// Where a user-defined lead byte is followed by an accepted one, the plain scan reads that
-// second byte as a lead and the literal scan as the trail, so their pairs part ways.
-bool pairs_alike(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        if (data[i] >= 0xF0 && data[i] <= 0xFC && is_lead_byte(data[i + 1])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // Input: a byte giving the block size for the cut-up runs, then the text.
@@ -102,20 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> exact(text, text + length);
     text = exact.data();
 
-    LiteralScanner whole;
+    LiteralScanner whole(testing::grid());
     whole.feed(text, length);
     const KanjiSet literals = whole.cells();
-    LiteralScanner cut;
+    LiteralScanner cut(testing::grid());
     feed_pieces(cut, text, length, piece);
     check(cut.cells().flags == literals.flags);
 
-    SjisScanner plain;
+    SjisScanner plain(testing::grid());
     plain.feed(text, length);
     const KanjiSet all = plain.cells();
-    if (pairs_alike(text, length)) {
-        for (std::size_t c = 0; c < literals.flags.size(); ++c)
-            check(literals.flags[c] == 0 || all.flags[c] != 0);
-    }
+    // Both scans pair the bytes alike, a lead byte 0xF0..0xFC too, so a literal's characters
+    // are among all of them.
+    for (std::size_t c = 0; c < literals.flags.size(); ++c)
+        check(literals.flags[c] == 0 || all.flags[c] != 0);
 
     check(walk<LiteralScanner>(text, length, length + 1).flags == literals.flags);
     check(walk<LiteralScanner>(text, length, piece).flags == literals.flags);

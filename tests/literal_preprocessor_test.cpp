@@ -19,6 +19,7 @@
 #include "charset/charset.h"
 #include "charset/cp932.h"
 #include "charset/literal_scanner.h"
+#include "tests/text_support.h"
 
 namespace glyfor {
 namespace {
@@ -93,7 +94,7 @@ std::string sjis_from_utf8(const std::string& utf8) {
 }
 
 KanjiSet literal_cells(const std::string& text) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     scanner.feed(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     return scanner.cells();
 }

@@ -37,7 +37,7 @@ std::string set_text(const KanjiSet& set) {
 // The literal set of the input fed in the given pieces: a piece size of 0 feeds it whole, and
 // a split point cuts it into two blocks there.
 std::string scan_pieces(const std::string& input, std::size_t piece) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     if (piece == 0) piece = input.size() + 1;
     for (std::size_t at = 0; at < input.size(); at += piece)
@@ -46,7 +46,7 @@ std::string scan_pieces(const std::string& input, std::size_t piece) {
 }
 
 std::string scan_split(const std::string& input, std::size_t split) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     scanner.feed(bytes, split);
     scanner.feed(bytes + split, input.size() - split);
@@ -176,7 +176,7 @@ TEST(LiteralScannerTest, CollectsOnlyTheCharactersInsideLiterals) {
 }
 
 TEST(LiteralScannerTest, EndOfTextStopsLaterBlocks) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     const std::string first = "\"" KAN "\x1A";
     const std::string second = "\"" JI "\"";
     scanner.feed(reinterpret_cast<const unsigned char*>(first.data()), first.size());
@@ -188,7 +188,7 @@ TEST(LiteralScannerTest, EndOfTextStopsLaterBlocks) {
 TEST(LiteralScannerTest, ReaderFeedsEveryBlockUpToTheEndOfText) {
     const std::string text = "\"" KAN "\" // " JI "\n'" RYOKU "'\x1A\"" BUN "\"";
     testing::PieceReader pieces{text, 3};
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     scan_reader(pieces.reader(), scanner);
     EXPECT_TRUE(scanner.ended());
     EXPECT_EQ(set_text(scanner.cells()), canonical_text(KAN RYOKU));
@@ -215,10 +215,10 @@ TEST(LiteralScannerTest, FixtureGivesTheCharactersItsStringsShow) {
     EXPECT_EQ(scan_pieces(source, 7), literals);
 
     // The comments hold 72 characters that no string shows.
-    SjisScanner plain;
+    SjisScanner plain(testing::grid());
     plain.feed(reinterpret_cast<const unsigned char*>(source.data()), source.size());
     KanjiSet in_literals;
-    parse_set_text(literals.c_str(), in_literals);
+    parse_set_text(literals.c_str(), testing::grid(), in_literals);
     EXPECT_EQ(count_set(in_literals), 36);
     EXPECT_EQ(count_set(plain.cells()), 108);
 }
@@ -254,16 +254,78 @@ TEST(LiteralScannerTest, ReportsUserDefinedCharactersWhenWatched) {
     };
     for (const UserDefinedCase& k : kUserDefinedCases) {
         SCOPED_TRACE(k.name);
-        SjisScanner plain;
-        LiteralScanner literals;
+        SjisScanner plain(testing::grid());
+        LiteralScanner literals(testing::grid());
         EXPECT_EQ(reports(plain, k.text), k.plain);
         EXPECT_EQ(reports(literals, k.text), k.literals);
     }
 }
 
+// Codes beyond the grid: the scanners collect those the code space holds, at any cut of the
+// blocks, drop the others as before and report where they did; a grid code the space lacks is
+// dropped and reported too.
+TEST(CodeSpaceScan, CollectsTheHeldCodesBeyondTheGridAtEveryCut) {
+    CodeSpace space = testing::grid();
+    const auto flag = [&space](SjisCode code) -> std::uint8_t& {
+        return space.cells.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))];
+    };
+    flag(0xFBFC) = 1;
+    flag(0xFA40) = 1;
+    flag(0xEEE0) = 0;  // a grid code without a glyph
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string plain;     // the set text of the plain scan
+        std::string literals;  // and of the literal scan
+        const char* dropped;   // the code both report as dropped, with the column of its place
+    };
+    // The dropped codes reported by a watch of nothing else, the text cut in two blocks.
+    const auto dropped = [&space](auto&& scanner, const std::string& text, std::size_t split) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        FirstPlaces places(true);
+        scanner.watch(KanjiSet{}, true, places.sink());
+        places.feed(scanner, bytes, split);
+        places.feed(scanner, bytes + split, text.size() - split);
+        std::string told;
+        for (const CharPosition& at : places.found()) {
+            EXPECT_FALSE(at.gives_cell);
+            char line[32];
+            std::snprintf(line, sizeof line, "%04x@%llu", static_cast<unsigned>(at.code),
+                          static_cast<unsigned long long>(at.col));
+            told += line;
+        }
+        return told;
+    };
+    const Case cases[] = {
+        {"held codes", "\"\xFB\xFC\xFA\x40\"", "\xFA\x40\xFB\xFC", "\xFA\x40\xFB\xFC", ""},
+        {"held code whose trail is a lead", "\"\xFA\x40\x88\x9F\"", "\x88\x9F\xFA\x40",
+         "\x88\x9F\xFA\x40", ""},
+        {"code not held", "\"\xFA\x41" KAN "\"", KAN, KAN, "fa41@2"},
+        {"code not held whose trail is a lead", "\"\xF0\x88\x9F\"", "", "", "f088@2"},
+        {"grid code without a glyph", "\"\xEE\xE0" KAN "\"", KAN, KAN, "eee0@2"},
+        {"held code in a comment", "// \xFB\xFC\n\"" KAN "\"", KAN "\xFB\xFC", KAN, ""},
+    };
+    for (const Case& k : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(k.text.data());
+        for (std::size_t split = 0; split <= k.text.size(); ++split) {
+            SCOPED_TRACE(std::string(k.name) + " cut at " + std::to_string(split));
+            SjisScanner plain(space);
+            LiteralScanner literals(space);
+            plain.feed(bytes, split);
+            plain.feed(bytes + split, k.text.size() - split);
+            literals.feed(bytes, split);
+            literals.feed(bytes + split, k.text.size() - split);
+            EXPECT_EQ(set_text(plain.cells()), k.plain);
+            EXPECT_EQ(set_text(literals.cells()), k.literals);
+            EXPECT_EQ(dropped(SjisScanner(space), k.text, split), k.dropped);
+            EXPECT_EQ(dropped(LiteralScanner(space), k.text, split), k.dropped);
+        }
+    }
+}
+
 // A reader at its end may hand over an empty block without a buffer.
 TEST(SjisScanner, EmptyBlockWithoutBufferChangesNothing) {
-    SjisScanner scanner;
+    SjisScanner scanner(testing::grid());
     scanner.feed(reinterpret_cast<const unsigned char*>("\x88"), 1);
     scanner.feed(nullptr, 0);
     scanner.feed(reinterpret_cast<const unsigned char*>("\x9F"), 1);

@@ -46,7 +46,7 @@ const ScanCase kScanCases[] = {
     {"end-of-text byte after a lead", "", KI "\x88\x1A\x9F", KI, 1},
     {"end-of-text byte first", "", "\x1A" KA, "", 0},
     {"rejected trails dropped with the lead", "", "\x88\x7F" KI "\x88\x20" KW "\x88\xFD", KI KW, 2},
-    {"user-defined lead dropped alone", "", "\xF0\x81\x40", "\x81\x40", 1},
+    {"user-defined pair dropped", "", "\xF0\x81\x40\x88\x9F", "\x88\x9F", 1},
     {"half-width katakana is a single byte", "", "\xB1" KA "\xDF", KA, 1},
     {"lead byte taken as trail", "", "\x88\x88\x9F", "\x88\x88", 1},
     {"detected text is sorted", "", KE KI KA, KA KI KE, 3},
@@ -280,13 +280,13 @@ TEST(SetLogic, NormalisingRewritesTheTextInPlace) {
     std::vector<char> buffer(kMaxSetTextSize, '\0');
     std::copy(text.begin(), text.end(), buffer.begin());
     KanjiSet set;
-    EXPECT_EQ(normalise_set_text(buffer.data(), set), kCellCount);
+    EXPECT_EQ(normalise_set_text(buffer.data(), testing::every_code(), set), kCellCount);
     EXPECT_EQ(count_set(set), kCellCount);
-    EXPECT_EQ(std::string(buffer.data()), testing::canonical_text(text));
+    EXPECT_EQ(std::string(buffer.data()), testing::canonical_text(text, testing::every_code()));
     EXPECT_EQ(std::string(buffer.data()).size() + 1, kMaxSetTextSize);
 
     char empty[kMaxSetTextSize] = "ab\r\n";
-    EXPECT_EQ(normalise_set_text(empty, set), 0);
+    EXPECT_EQ(normalise_set_text(empty, testing::grid(), set), 0);
     EXPECT_STREQ(empty, "");
 }
 
@@ -302,7 +302,7 @@ TEST(SetLogic, BufferReaderHandsOutTheBytesOnceAndAdvances) {
     EXPECT_EQ(reader.read(reader.context, block.data(), block.size()), 0U);
 
     ByteSpan again{input.data(), input.size()};
-    EXPECT_EQ(scan_cells(buffer_reader(again)).flags, set_of({1410, 1411}).flags);
+    EXPECT_EQ(scan_cells(buffer_reader(again), testing::grid()).flags, set_of({1410, 1411}).flags);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--literals] [--exact] [-q] FILE...\n",
+    "check --font FONT [--literals] [--charset NAME] [--exact] [-q] FILE...\n",
     "check      Checks that the font file FONT shows every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 (U+4E9C) is not in FONT. So is a character\n"
@@ -41,12 +41,16 @@ void declare_check(CLI::App& command, CheckOptions& options) {
     command.add_flag("--literals", options.literals);
     command.add_flag("--exact", options.exact);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
 }
 
 int run_check(const CheckOptions& options) {
     if (options.font.empty()) return usage_error("check needs --font FONT");
     if (options.inputs.empty()) return usage_error("check needs at least one input FILE");
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, Settings{}, charset); code != kExitOk)
+        return code;
     std::string bytes;
     if (const int code = read_font_file(options.font, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
@@ -59,8 +63,9 @@ int run_check(const CheckOptions& options) {
     d->font = &font->set;
     d->font_path = options.font;
     KanjiSet used;
-    if (const int code = scan_inputs(options.inputs, ScanRules{options.literals, !options.quiet},
-                                     *d, used, nullptr);
+    if (const int code =
+            scan_inputs(options.inputs, ScanRules{options.literals, !options.quiet, charset}, *d,
+                        used, nullptr);
         code != kExitOk) {
         return code;
     }

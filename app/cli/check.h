@@ -18,6 +18,7 @@ struct CheckOptions {
     bool literals = false;
     bool exact = false;
     bool quiet = false;
+    std::string charset;
     std::vector<std::string> inputs;
 };
 

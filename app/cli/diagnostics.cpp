@@ -9,9 +9,7 @@ KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet
     for (cell c = 1; c < kCellCount; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (members.flags[i] == 0) continue;
-        bool zero = true;
-        for (const std::uint8_t byte : glyphs[i]) zero = zero && byte == 0;
-        blank.flags[i] = zero ? 1 : 0;
+        blank.flags[i] = is_blank(glyphs[i]) ? 1 : 0;
     }
     return blank;
 }
@@ -41,21 +39,19 @@ bool first_time(std::uint8_t& flag) {
 void diagnose(void* context, const CharPosition& at) {
     auto& d = *static_cast<Diagnostics*>(context);
     const bool gate = d.font != nullptr;
-    const auto lead = static_cast<unsigned char>(at.code >> 8);
-    const auto trail = static_cast<unsigned char>(at.code & 0xFF);
+    const auto c = static_cast<std::size_t>(
+        cell_from_sjis(static_cast<unsigned char>(at.code >> 8), at.code & 0xFF));
     if (!at.gives_cell) {
-        const auto i = static_cast<std::size_t>((lead - 0xF0) * 256 + trail);
         if (gate) {
-            if (!first_time(d.reported_dropped[i])) return;
+            if (!first_time(d.reported_dropped.flags[c])) return;
             ++d.dropped;
             report(d, at, "error", kDropped);
             return;
         }
-        if (!d.warnings || !first_time(d.warned_dropped[i])) return;
+        if (!d.warnings || !first_time(d.warned_dropped.flags[c])) return;
         report(d, at, "warning", kDropped);
         return;
     }
-    const auto c = static_cast<std::size_t>(cell_from_sjis(lead, trail));
     if (gate && d.font->flags[c] == 0) {
         if (!first_time(d.reported_missing.flags[c])) return;
         ++d.missing;
@@ -70,12 +66,13 @@ void diagnose(void* context, const CharPosition& at) {
     report(d, at, "warning", "has a blank glyph in " + d.blank_source);
 }
 
-std::unique_ptr<Diagnostics> builtin_diagnostics(MessageCharset charset) {
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset) {
     auto d = std::make_unique<Diagnostics>();
     d->charset = charset;
-    KanjiSet all;
-    all.flags.fill(1);
-    d->blank = blank_cells(kGlyphTable, all);
+    for (cell c = 1; c < kCellCount; ++c) {
+        const Glyph* glyph = glyph_of(c, reading);
+        d->blank.flags[static_cast<std::size_t>(c)] = glyph != nullptr && is_blank(*glyph) ? 1 : 0;
+    }
     d->blank_source = "the built-in font";
     return d;
 }

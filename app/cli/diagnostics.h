@@ -16,9 +16,6 @@
 
 namespace glyfor::cli {
 
-// Codes with a user-defined or vendor lead byte 0xF0..0xFC, which no font here has.
-using DroppedFlags = std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256>;
-
 // Warnings are told once per code and FILE. check's errors, where a character is missing or
 // dropped, are told once over all FILEs, at their first use: a gate must not pass when the LCD
 // would show nothing.
@@ -32,7 +29,7 @@ struct Diagnostics {
     std::string font_path;
     KanjiSet reported_missing;
     KanjiSet reported_blank;
-    DroppedFlags reported_dropped{};
+    KanjiSet reported_dropped;
     int missing = 0;
     int blank_used = 0;
     int dropped = 0;
@@ -40,14 +37,15 @@ struct Diagnostics {
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
-    DroppedFlags warned_dropped{};
+    KanjiSet warned_dropped;
 };
 
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
 KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet& members);
-// The diagnostics of scan and generate: blank glyphs are those of the built-in font.
-std::unique_ptr<Diagnostics> builtin_diagnostics(MessageCharset charset);
+// The diagnostics of scan and generate: blank glyphs are those of the built-in font under the
+// reading of the codes.
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset);
 
 // The context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);

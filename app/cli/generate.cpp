@@ -17,7 +17,7 @@ namespace glyfor::cli {
 
 const CommandHelp kGenerateHelp = {
     "generate",
-    "generate [--settings INI] [--cc-rl] [--signed] [-o OUT] FILE...\n"
+    "generate [--settings INI] [--cc-rl] [--signed] [--charset NAME] [-o OUT] FILE...\n"
     "generate ... [--literals] [-q] [--preview PNG [--scale N]] [--depfile DEP] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
@@ -88,6 +88,7 @@ void declare_generate(CLI::App& command, GenerateOptions& options) {
     command.add_flag("--signed", options.as_signed);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("-o", options.output);
     command.add_option("--preview", options.preview);
     command.add_option("--scale", options.scale);
@@ -119,15 +120,20 @@ int run_generate(const GenerateOptions& options) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics(message_charset());
-    KanjiSet set = registered_of(*state);
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
+        return code;
+    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                          charset};
+    const auto diagnostics = builtin_diagnostics(rules.charset, message_charset());
+    KanjiSet set = registered_of(*state, rules.charset);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);
         code != kExitOk) {
         return code;
     }
     const FontOptions font_options{options.cc_rl || state->values[kOptionCcRl] != 0,
-                                   options.as_signed || state->values[kOptionSigned] != 0};
+                                   options.as_signed || state->values[kOptionSigned] != 0,
+                                   rules.charset};
     // The bytes are kept only for a preview.
     std::string written;
     if (const int code = write_font(options.output, set, font_options, when,

@@ -53,9 +53,25 @@ int load_saved_state(const std::string& path, SavedState& state) {
     return kExitOk;
 }
 
-KanjiSet registered_of(const SavedState& state) {
+int parse_charset(const std::string& name, const Settings& values, Charset& charset) {
+    if (name.empty()) {
+        charset = charset_setting(values);
+        return kExitOk;
+    }
+    if (name == "cp932") {
+        charset = Charset::kCp932;
+        return kExitOk;
+    }
+    if (name == "shift_jis_2004") {
+        charset = Charset::kShiftJis2004;
+        return kExitOk;
+    }
+    return usage_error("--charset must be cp932 or shift_jis_2004");
+}
+
+KanjiSet registered_of(const SavedState& state, Charset charset) {
     KanjiSet set;
-    parse_set_text(state.slots[kSlotRegistered].data(), set);
+    parse_set_text(state.slots[kSlotRegistered].data(), code_space(charset), set);
     return set;
 }
 
@@ -114,15 +130,16 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         d.path = path.c_str();
         d.warnings = rules.warnings;
         d.warned_blank = KanjiSet{};
-        d.warned_dropped.fill(0);
+        d.warned_dropped = KanjiSet{};
         // A FILE that cannot be read twice (a pipe) has its lines counted as it is scanned;
         // any other only when something was found, by a second read of its line breaks.
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;
         FirstPlaces places(!rereadable);
         const KanjiSet watched = watched_cells(rules, d);
-        SjisScanner scanner;
-        SjisScanner outside;
-        LiteralScanner literal_scanner;
+        const CodeSpace& space = code_space(rules.charset);
+        SjisScanner scanner(space);
+        SjisScanner outside(space);
+        LiteralScanner literal_scanner(space);
         if (rules.literals) {
             literal_scanner.watch(watched, losses_told(rules, d), places.sink());
         } else {

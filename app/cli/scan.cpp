@@ -14,7 +14,7 @@ namespace glyfor::cli {
 
 const CommandHelp kScanHelp = {
     "scan",
-    "scan [--settings INI] [--literals] [-q] FILE...\n",
+    "scan [--settings INI] [--literals] [--charset NAME] [-q] FILE...\n",
     "scan       Prints the characters of the FILEs that are not registered in INI to stdout\n"
     "           as Shift-JIS text in JIS order, 30 to a CR LF line, and their number to\n"
     "           stderr; with --literals also how many were skipped as only outside literals.\n",
@@ -25,6 +25,7 @@ void declare_scan(CLI::App& command, ScanOptions& options) {
     command.add_option("--settings", options.settings_file);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
 }
 
@@ -34,8 +35,12 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
         return code;
     }
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics(message_charset());
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
+        return code;
+    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                          charset};
+    const auto diagnostics = builtin_diagnostics(rules.charset, message_charset());
     KanjiSet seen;
     KanjiSet plain;
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, seen,
@@ -43,7 +48,7 @@ int run_scan(const ScanOptions& options) {
         code != kExitOk) {
         return code;
     }
-    const KanjiSet registered = registered_of(*state);
+    const KanjiSet registered = registered_of(*state, rules.charset);
     const KanjiSet detected = unregistered_cells(seen, registered);
     const auto text = std::make_unique<std::array<char, kMaxSetTextSize>>();
     const std::size_t length = build_set_text(detected, text->data());

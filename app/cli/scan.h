@@ -17,6 +17,7 @@ struct ScanOptions {
     std::string settings_file;
     bool literals = false;
     bool quiet = false;
+    std::string charset;
     std::vector<std::string> inputs;
 };
 
