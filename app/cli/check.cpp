@@ -48,9 +48,9 @@ int run_check(const CheckOptions& options) {
     d->font = &font->set;
     d->font_path = options.font;
     KanjiSet used;
-    if (const int code = scan_inputs(options.inputs,
-                                     ScanRules{options.literals, !options.quiet, charset}, *d,
-                                     used, nullptr);
+    if (const int code =
+            scan_inputs(options.inputs, ScanRules{options.literals, !options.quiet, charset}, *d,
+                        used, nullptr);
         code != kExitOk) {
         return code;
     }
