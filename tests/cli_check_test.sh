@@ -332,6 +332,24 @@ current="messages under LC_ALL=C"
 [ "$(tr -d '\n -~' < "$work/stderr" | wc -c)" -eq 0 ] || fail "stderr is not ASCII"
 stderr_has '(U+6F22)'
 
+# The IBM rows like any other: a font with 﨑 (0xfab1) and 黑 (0xfc4b) covers them, one
+# without 黑 misses it, at its place; read as Shift_JIS-2004 the same codes are other kanji,
+# which the font holds by code all the same.
+printf '"\372\261\374\113"\n' > "$work/ibm.c"
+printf '"\372\261"\n' > "$work/ibm_saki.c"
+while IFS="|" read -r want font_input args message; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run 0 generate -q -o ibm.inc $font_input && run "$want" check --font ibm.inc $args ibm.c; then
+        stderr_is "$message"
+    fi
+    done_case "$before"
+done <<EOF
+0|ibm.c||$(summary 0 ibm.inc 0 0 0)\n
+1|ibm_saki.c||ibm.c:1:4: error: 0xfc4b (U+9ED1) is not in ibm.inc\n$(summary 1 ibm.inc 0 0 0)\n
+0|ibm.c|--charset shift_jis_2004|$(summary 0 ibm.inc 0 0 0)\n
+EOF
+
 # The walk for the warnings also where the scan cannot reread its FILE (a FIFO), and when the
 # user-defined lead byte comes right after a character's trail at the start of a block of the
 # scan (0xf040, whose trail byte could not be taken for a lead byte either).
