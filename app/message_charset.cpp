@@ -50,9 +50,9 @@ MessageCharset message_charset_of_code_page(unsigned code_page) {
     return MessageCharset::kNone;
 }
 
-std::string describe_code(SjisCode code, MessageCharset charset) {
+std::string describe_code(SjisCode code, MessageCharset charset, Charset reading) {
     char text[32];
-    const char32_t c = unicode_from_cp932(code);
+    const char32_t c = unicode_of(code, reading);
     if (c == 0) {
         std::snprintf(text, sizeof text, code > 0xFF ? "0x%04x" : "0x%02x",
                       static_cast<unsigned>(code));
@@ -69,9 +69,14 @@ std::string describe_code(SjisCode code, MessageCharset charset) {
         described += ' ';
         append_utf8(described, c);
     } else if (charset == MessageCharset::kShiftJis) {
-        described += ' ';
-        if (code > 0xFF) described += static_cast<char>(code >> 8);
-        described += static_cast<char>(code & 0xFF);
+        // The terminal reads CP932: a code read as Shift_JIS-2004 is shown by CP932's bytes
+        // of its character, which unicode_of knows only where CP932 has it.
+        const std::int32_t bytes = reading == Charset::kCp932 ? code : cp932_from_unicode(c);
+        if (bytes >= 0) {
+            described += ' ';
+            if (bytes > 0xFF) described += static_cast<char>(bytes >> 8);
+            described += static_cast<char>(bytes & 0xFF);
+        }
     } else if (c < 0x80) {
         described += ' ';
         described += static_cast<char>(c);

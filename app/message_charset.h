@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "charset/charset.h"
+#include "font/glyph_table.h"
 
 namespace glyfor {
 
@@ -30,9 +31,10 @@ MessageCharset message_charset();
 // page on Windows, where the console's may differ.
 MessageCharset argument_charset();
 
-// "0x8abf (U+6F22 漢)": the code, its code point in CP932 and the character in `charset`;
-// the code alone where CP932 has no character for it. A private-use character stands for a
-// glyph that no font here has, so it is shown by its code point only.
-std::string describe_code(SjisCode code, MessageCharset charset);
+// "0x8abf (U+6F22 漢)": the code, the code point of its character under the reading of the
+// codes and the character in `charset`; the code alone where no character is known for it. A
+// private-use character stands for a glyph that no font here has, so it is shown by its code
+// point only.
+std::string describe_code(SjisCode code, MessageCharset charset, Charset reading = Charset::kCp932);
 
 }  // namespace glyfor

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstddef>
 
 #include "charset/cp932.h"
@@ -58,6 +59,25 @@ const CodeSpace& code_space(Charset charset) {
     static const CodeSpace cp932 = make_code_space(Charset::kCp932);
     static const CodeSpace shift_jis_2004 = make_code_space(Charset::kShiftJis2004);
     return charset == Charset::kShiftJis2004 ? shift_jis_2004 : cp932;
+}
+
+char32_t unicode_of(SjisCode code, Charset charset) {
+    if (charset == Charset::kCp932 || !is_double_byte_code(code)) return unicode_from_cp932(code);
+    // The CP932 characters by their place in JIS X 0213. Where two CP932 codes share a place
+    // (the NEC-selected copies of the IBM kanji), either names the character; a code at its
+    // own place wins, so that the grid keeps CP932's names of its characters.
+    static const auto kAtPlace = [] {
+        std::array<char32_t, kCellCount> at{};
+        for (cell c = 0; c < kCellCount; ++c) {
+            const SjisCode cp932 = sjis_from_cell(c);
+            const cell place = x0213_cell_of_cp932(cp932);
+            if (place < 0) continue;
+            auto& character = at[static_cast<std::size_t>(place)];
+            if (character == 0 || place == c) character = unicode_from_cp932(cp932);
+        }
+        return at;
+    }();
+    return kAtPlace[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))];
 }
 
 }  // namespace glyfor

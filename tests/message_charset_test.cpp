@@ -35,6 +35,7 @@ TEST(MessageCharset, DescribeCode) {
         SjisCode code;
         MessageCharset charset;
         const char* expected;
+        Charset reading = Charset::kCp932;
     } cases[] = {
         // Three bytes of UTF-8, two (Greek alpha), and the IBM kanji that CP932 has in row 0xFB.
         {0x8abf, MessageCharset::kUtf8, "0x8abf (U+6F22 \xe6\xbc\xa2)"},
@@ -60,9 +61,18 @@ TEST(MessageCharset, DescribeCode) {
         // No character at all.
         {0x80, MessageCharset::kUtf8, "0x80"},
         {0xa0, MessageCharset::kShiftJis, "0xa0"},
+        // Read as Shift_JIS-2004, a code names the character JIS X 0213 has there: 0xeee0 is
+        // 郄, which CP932 lacks, not CP932's 髙; 0x86b3 is ⅰ, CP932's 0xfa40. The grid's
+        // kanji keep their names.
+        {0xeee0, MessageCharset::kUtf8, "0xeee0 (U+9AD9 \xe9\xab\x99)"},
+        {0xeee0, MessageCharset::kUtf8, "0xeee0", Charset::kShiftJis2004},
+        {0x86b3, MessageCharset::kUtf8, "0x86b3", Charset::kCp932},
+        {0x86b3, MessageCharset::kUtf8, "0x86b3 (U+2170 \xe2\x85\xb0)", Charset::kShiftJis2004},
+        {0x86b3, MessageCharset::kShiftJis, "0x86b3 (U+2170 \xfa\x40)", Charset::kShiftJis2004},
+        {0x8abf, MessageCharset::kShiftJis, "0x8abf (U+6F22 \x8a\xbf)", Charset::kShiftJis2004},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(describe_code(c.code, c.charset), c.expected)
+        EXPECT_EQ(describe_code(c.code, c.charset, c.reading), c.expected)
             << std::hex << c.code << " " << static_cast<int>(c.charset);
     }
 }

@@ -26,11 +26,11 @@ const CommandHelp kCheckHelp = {
 
 namespace {
 
-void report_unused(const std::string& font, const KanjiSet& unused, MessageCharset charset) {
+void report_unused(const std::string& font, const KanjiSet& unused, const Diagnostics& d) {
     for (cell c = 0; c < kCellCount; ++c) {
         if (unused.flags[static_cast<std::size_t>(c)] == 0) continue;
         std::fprintf(stderr, "%s: error: %s is used by no FILE\n", font.c_str(),
-                     describe_code(sjis_from_cell(c), charset).c_str());
+                     describe_code(sjis_from_cell(c), d.charset, d.reading).c_str());
     }
 }
 
@@ -58,6 +58,7 @@ int run_check(const CheckOptions& options) {
     // The glyphs that count are FONT's own: a team may have drawn one by hand.
     auto d = std::make_unique<Diagnostics>();
     d->charset = message_charset();
+    d->reading = charset;
     d->blank = blank_cells(font->glyphs, font->set);
     d->blank_source = options.font;
     d->font = &font->set;
@@ -72,7 +73,7 @@ int run_check(const CheckOptions& options) {
     const KanjiSet unused_cells = unregistered_cells(font->set, used);
     const int unused = count_set(unused_cells);
     // With --exact a stale glyph is an error, each one named so that it can be removed.
-    if (options.exact) report_unused(options.font, unused_cells, d->charset);
+    if (options.exact) report_unused(options.font, unused_cells, *d);
     std::fprintf(stderr,
                  "%d characters missing from %s, %d dropped, %d with a blank glyph; %d "
                  "characters of it used by no FILE (%d x %d = %d bytes of flash)\n",

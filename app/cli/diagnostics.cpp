@@ -21,7 +21,7 @@ void report(const Diagnostics& d, const CharPosition& at, const char* kind,
             const std::string& what) {
     std::fprintf(stderr, "%s:%llu:%llu: %s: %s %s\n", d.path,
                  static_cast<unsigned long long>(at.line), static_cast<unsigned long long>(at.col),
-                 kind, describe_code(at.code, d.charset).c_str(), what.c_str());
+                 kind, describe_code(at.code, d.charset, d.reading).c_str(), what.c_str());
 }
 
 constexpr const char* kDropped =
@@ -69,6 +69,7 @@ void diagnose(void* context, const CharPosition& at) {
 std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset) {
     auto d = std::make_unique<Diagnostics>();
     d->charset = charset;
+    d->reading = reading;
     for (cell c = 1; c < kCellCount; ++c) {
         const Glyph* glyph = glyph_of(c, reading);
         d->blank.flags[static_cast<std::size_t>(c)] = glyph != nullptr && is_blank(*glyph) ? 1 : 0;

@@ -21,6 +21,7 @@ namespace glyfor::cli {
 // would show nothing.
 struct Diagnostics {
     MessageCharset charset = MessageCharset::kNone;
+    Charset reading = Charset::kCp932;  // how the codes are read, which names their characters
     // Cells whose glyph is blank, other than the ideographic space, and where that glyph is.
     KanjiSet blank;
     std::string blank_source;
