@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "charset/charset.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor {
 
@@ -42,7 +43,7 @@ using TextSlots = std::array<TextSlot, kSlotCount>;
 static_assert(kMaxSetTextSize <= kTextSize);
 
 enum TextSlotIndex : int {
-    kSlotReserved = 0,
+    kSlotGlyphPath = 0,  // the user glyph file, empty for none
     kSlotInputPath = 1,
     kSlotOutputPath = 2,
     kSlotDetected = 3,
@@ -64,6 +65,8 @@ extern Settings settings;
 extern TextSlots text_slots;
 extern KanjiSet registered_set;
 extern KanjiSet detected_set;
+// The glyphs of the file in slot 0, as last read by an operation that uses them.
+extern UserGlyphs user_glyphs;
 // Null until the window exists.
 extern TextObserver* text_observer;
 
