@@ -12,16 +12,18 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--literals] [-q] FILE...\n",
+    "check --font FONT [--glyphs BDF] [--literals] [-q] FILE...\n",
     "check      Checks that the font file FONT holds every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 is not in FONT. The last line tells how many\n"
     "           are missing and how many characters of FONT no FILE uses (28 bytes each).\n"
-    "           Blank-glyph warnings are about FONT's own glyphs.\n",
+    "           Blank-glyph warnings are about FONT's own glyphs.\n"
+    "  --glyphs BDF  the user's own glyphs: their user-defined codes are characters too\n",
     true,
 };
 
 void declare_check(CLI::App& command, CheckOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--font", options.font);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
@@ -31,6 +33,10 @@ void declare_check(CLI::App& command, CheckOptions& options) {
 int run_check(const CheckOptions& options) {
     if (options.font.empty()) return usage_error("check needs --font FONT");
     if (options.inputs.empty()) return usage_error("check needs at least one input FILE");
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
+        return code;
+    }
     std::string bytes;
     if (const int error = read_whole_file(options.font, bytes); error != 0) {
         return file_error(options.font, error);

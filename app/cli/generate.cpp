@@ -16,7 +16,7 @@ namespace glyfor::cli {
 
 const CommandHelp kGenerateHelp = {
     "generate",
-    "generate [--settings INI] [--cc-rl] [--signed] [-o OUT] FILE...\n"
+    "generate [--settings INI] [--glyphs BDF] [--cc-rl] [--signed] [-o OUT] FILE...\n"
     "generate ... [--literals] [-q] [--preview PNG [--scale N]] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
@@ -26,6 +26,8 @@ const CommandHelp kGenerateHelp = {
     "  --signed   glyph bytes printed as signed values (-128..127)\n"
     "             (either one is also on when INI has it on)\n"
     "  -o OUT     the file to write\n"
+    "  --glyphs BDF  the user's own glyphs, a BDF font: they add user-defined characters\n"
+    "             and replace built-in glyphs of their codes (INI's file when not given)\n"
     "  --preview PNG  also draws the file just written, read back, as preview does\n"
     "  The banner shows the local time, or the UTC time of SOURCE_DATE_EPOCH (seconds since\n"
     "  1970-01-01) when that is set.\n",
@@ -79,6 +81,7 @@ int write_font(const std::string& path, const KanjiSet& set, const FontOptions& 
 }  // namespace
 
 void declare_generate(CLI::App& command, GenerateOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--settings", options.settings_file);
     command.add_flag("--cc-rl", options.cc_rl);
     command.add_flag("--signed", options.as_signed);
@@ -101,6 +104,10 @@ int run_generate(const GenerateOptions& options) {
     if (const int code = banner_time(when); code != kExitOk) return code;
     const auto state = std::make_unique<SavedState>();
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
+        return code;
+    }
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, state.get(), glyphs); code != kExitOk) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.

@@ -6,6 +6,7 @@
 
 #include "app/cli/output.h"
 #include "app/settings.h"
+#include "app/user_glyph_file.h"
 #include "charset/literal_scanner.h"
 #include "charset/registration.h"
 #include "charset/sjis_scanner.h"
@@ -42,6 +43,19 @@ KanjiSet registered_of(const SavedState& state) {
     KanjiSet set;
     parse_set_text(state.slots[kSlotRegistered].data(), set);
     return set;
+}
+
+int load_user_glyphs(const std::string& option, const SavedState* state, UserGlyphs& glyphs) {
+    const std::string path = !option.empty() || state == nullptr
+                                 ? option
+                                 : std::string(state->slots[kSlotGlyphPath].data());
+    glyphs.glyphs.clear();
+    if (path.empty()) return kExitOk;
+    const GlyphFileResult result = read_user_glyph_file(path.c_str(), glyphs);
+    if (result.read_error != 0) return file_error(path, result.read_error);
+    if (result.ok()) return kExitOk;
+    std::fprintf(stderr, "%s\n", glyph_file_error_text(path.c_str(), result).c_str());
+    return kExitFileError;
 }
 
 int load_font(const std::string& path, const std::string& bytes, FontFile& font) {

@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "charset/charset.h"
 #include "font/font_reader.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor::cli {
 
@@ -26,6 +27,10 @@ struct SavedState {
 // which starts from whatever it can read, a build must not go on with part of a file.
 int load_saved_state(const std::string& path, SavedState& state);
 KanjiSet registered_of(const SavedState& state);
+
+// The user glyph file: --glyphs when given, else the one the settings file names (slot 0),
+// else none. A file that cannot be read or has a fault is told on stderr.
+int load_user_glyphs(const std::string& option, const SavedState* state, UserGlyphs& glyphs);
 
 // A font file read with the reader, its faults told as compilers tell them.
 int load_font(const std::string& path, const std::string& bytes, FontFile& font);

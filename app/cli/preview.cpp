@@ -11,9 +11,10 @@ namespace glyfor::cli {
 
 const CommandHelp kPreviewHelp = {
     "preview",
-    "preview [--scale N] [-o OUT.png] FONT\n",
+    "preview [--glyphs BDF] [--scale N] [-o OUT.png] FONT\n",
     "preview    Draws every glyph of the font file FONT as a PNG, 16 to a row in JIS order,\n"
     "           each labelled with its code; a blank glyph has a grey, hatched cell.\n"
+    "  --glyphs BDF  the user's own glyphs: FONT's glyphs that are theirs get a thick border\n"
     "  --scale N  pixels per glyph dot, 1..8 (default 3)\n"
     "  -o OUT     the picture (default FONT with its extension replaced by .png); - is\n"
     "             standard output\n",
@@ -38,6 +39,7 @@ int parse_scale(const std::string& text, int& scale) {
 }
 
 void declare_preview(CLI::App& command, PreviewOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--scale", options.scale);
     command.add_option("-o", options.output);
     command.add_option("FONT", options.inputs);
@@ -61,6 +63,10 @@ int run_preview(const PreviewOptions& options) {
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
     const std::string& path = options.inputs.front();
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
+        return code;
+    }
     std::string bytes;
     if (const int error = read_whole_file(path, bytes); error != 0) return file_error(path, error);
     const auto font = std::make_unique<FontFile>();

@@ -18,6 +18,7 @@ namespace glyfor::cli {
 struct PreviewOptions {
     std::string scale = std::to_string(kDefaultPreviewScale);
     std::string output;
+    std::string glyphs;  // the user glyph file
     std::vector<std::string> inputs;
 };
 

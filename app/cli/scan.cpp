@@ -14,14 +14,17 @@ namespace glyfor::cli {
 
 const CommandHelp kScanHelp = {
     "scan",
-    "scan [--settings INI] [--literals] [-q] FILE...\n",
+    "scan [--settings INI] [--glyphs BDF] [--literals] [-q] FILE...\n",
     "scan       Prints the characters of the FILEs that are not registered in INI to stdout\n"
     "           as Shift-JIS text in JIS order, 30 to a CR LF line, and their number to\n"
-    "           stderr; with --literals also how many were skipped as only outside literals.\n",
+    "           stderr; with --literals also how many were skipped as only outside literals.\n"
+    "  --glyphs BDF  the user's own glyphs: their user-defined codes are characters too\n"
+    "             (INI's file when not given)\n",
     true,
 };
 
 void declare_scan(CLI::App& command, ScanOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--settings", options.settings_file);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
@@ -32,6 +35,10 @@ int run_scan(const ScanOptions& options) {
     if (options.inputs.empty()) return usage_error("scan needs at least one input FILE");
     const auto state = std::make_unique<SavedState>();
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
+        return code;
+    }
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, state.get(), glyphs); code != kExitOk) {
         return code;
     }
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
