@@ -3,6 +3,7 @@
 
 #include "font/font_reader.h"
 #include "font/sink.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor {
 
@@ -38,7 +39,9 @@ enum class PreviewStatus {
     kWriteFailed,      // the sink refused bytes
 };
 
-// The whole PNG file into the sink. The one image buffer is allocated for the call.
-PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale);
+// The whole PNG file into the sink. The one image buffer is allocated for the call. A glyph of
+// the font that is the user's glyph of its code gets a thick dark frame inside its cell.
+PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale,
+                                 const UserGlyphs* user = nullptr);
 
 }  // namespace glyfor

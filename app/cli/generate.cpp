@@ -133,7 +133,7 @@ int run_generate(const GenerateOptions& options) {
     // file holds.
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(options.output, written, *font); code != kExitOk) return code;
-    return write_preview(options.preview, *font, scale);
+    return write_preview(options.preview, *font, scale, &glyphs);
 }
 
 }  // namespace glyfor::cli

@@ -21,9 +21,10 @@ const CommandHelp kPreviewHelp = {
     false,
 };
 
-int write_preview(const std::string& path, const FontFile& font, int scale) {
-    return write_output(path, [&font, scale](Sink sink) {
-        return write_font_preview(sink, font, scale) == PreviewStatus::kOk;
+int write_preview(const std::string& path, const FontFile& font, int scale,
+                  const UserGlyphs* user) {
+    return write_output(path, [&font, scale, user](Sink sink) {
+        return write_font_preview(sink, font, scale, user) == PreviewStatus::kOk;
     });
 }
 
@@ -72,7 +73,7 @@ int run_preview(const PreviewOptions& options) {
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
     return write_preview(options.output.empty() ? default_preview_path(path) : options.output,
-                         *font, scale);
+                         *font, scale, &glyphs);
 }
 
 }  // namespace glyfor::cli

@@ -29,6 +29,7 @@ int run_preview(const PreviewOptions& options);
 // The value of --scale: a number in range and nothing else, no sign or blank.
 int parse_scale(const std::string& text, int& scale);
 // The preview PNG, replaced as a whole like the font file.
-int write_preview(const std::string& path, const FontFile& font, int scale);
+int write_preview(const std::string& path, const FontFile& font, int scale,
+                  const UserGlyphs* user = nullptr);
 
 }  // namespace glyfor::cli
