@@ -8,6 +8,14 @@ namespace glyfor {
 
 namespace {
 
+// The reading's code space, with the codes of the user glyphs last read.
+const CodeSpace& current_code_space() {
+    if (user_glyphs.glyphs.empty()) return code_space(charset_setting(settings));
+    static CodeSpace space;
+    space = code_space(charset_setting(settings), user_glyphs);
+    return space;
+}
+
 void registered_text_changed() {
     if (text_observer != nullptr) {
         text_observer->registered_text_changed(text_slots[kSlotRegistered].data());
@@ -24,8 +32,8 @@ void show_registered() {
 }  // namespace
 
 void normalise_registered() {
-    settings[kRegisteredCount] =
-        normalise_set_text(text_slots[kSlotRegistered].data(), registered_set);
+    settings[kRegisteredCount] = normalise_set_text(text_slots[kSlotRegistered].data(),
+                                                    current_code_space(), registered_set);
     registered_text_changed();
 }
 
@@ -38,8 +46,9 @@ void show_detected() {
 
 void scan_input(ByteReader reader) {
     normalise_registered();
-    const KanjiSet seen =
-        settings[kOptionLiterals] != 0 ? scan_literal_cells(reader) : scan_cells(reader);
+    const CodeSpace& space = current_code_space();
+    const KanjiSet seen = settings[kOptionLiterals] != 0 ? scan_literal_cells(reader, space)
+                                                         : scan_cells(reader, space);
     detected_set = unregistered_cells(seen, registered_set);
     settings[kDetectedCount] = count_set(detected_set);
     show_detected();
@@ -55,8 +64,8 @@ void scan_input_buffer(const char* data, std::size_t size) {
 }
 
 void add_all() {
-    parse_set_text(text_slots[kSlotRegistered].data(), registered_set);
-    parse_set_text(text_slots[kSlotDetected].data(), detected_set);
+    parse_set_text(text_slots[kSlotRegistered].data(), current_code_space(), registered_set);
+    parse_set_text(text_slots[kSlotDetected].data(), current_code_space(), detected_set);
     registered_set = union_of(registered_set, detected_set);
     show_registered();
 }

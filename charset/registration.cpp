@@ -24,14 +24,14 @@ std::size_t read_buffer(void* context, unsigned char* buffer, std::size_t size) 
 
 }  // namespace
 
-KanjiSet scan_cells(ByteReader reader) {
-    SjisScanner scanner;
+KanjiSet scan_cells(ByteReader reader, const CodeSpace& space) {
+    SjisScanner scanner(space);
     scan_reader(reader, scanner);
     return scanner.cells();
 }
 
-KanjiSet scan_literal_cells(ByteReader reader) {
-    LiteralScanner scanner;
+KanjiSet scan_literal_cells(ByteReader reader, const CodeSpace& space) {
+    LiteralScanner scanner(space);
     scan_reader(reader, scanner);
     return scanner.cells();
 }
@@ -52,8 +52,8 @@ KanjiSet union_of(const KanjiSet& a, const KanjiSet& b) {
     return both;
 }
 
-int normalise_set_text(char* text, KanjiSet& set) {
-    parse_set_text(text, set);
+int normalise_set_text(char* text, const CodeSpace& space, KanjiSet& set) {
+    parse_set_text(text, space, set);
     build_set_text(set, text);
     return count_set(set);
 }

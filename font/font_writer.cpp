@@ -228,8 +228,7 @@ void put_page_header(Output& out, int page, bool cc_rl) {
     put_line(out, "[][FONT_KANJI_SIZE] = {");
 }
 
-void put_glyph_line(Output& out, cell c, bool first_on_page, const ValueTexts& values) {
-    const Glyph& glyph = glyph_bytes(c);
+void put_glyph_line(Output& out, const Glyph& glyph, bool first_on_page, const ValueTexts& values) {
     char* const start = reserve(out, kLongestLine);
     char* p = start;
     *p++ = '\t';
@@ -250,13 +249,19 @@ void put_glyph_line(Output& out, cell c, bool first_on_page, const ValueTexts& v
 void put_glyph_arrays(Output& out, const KanjiSet& set, const FontOptions& options) {
     const bool cc_rl = options.cc_rl;
     const ValueTexts& values = options.as_signed ? kSignedValues : kUnsignedValues;
+    static const UserGlyphs kNone;
+    const UserGlyphs& user = options.user_glyphs != nullptr ? *options.user_glyphs : kNone;
     int written = 0;
     int page = 0;
     for (cell c = 0; c < kCellCount; ++c) {
         if (set.flags[static_cast<std::size_t>(c)] == 0) continue;
         const bool first_on_page = written % kGlyphsPerPage == 0;
         if (first_on_page) put_page_header(out, ++page, cc_rl);
-        put_glyph_line(out, c, first_on_page, values);
+        // A set holds only cells of the code space, but one built by hand may hold others:
+        // those are written blank rather than as another character.
+        static constexpr Glyph kBlank{};
+        const Glyph* glyph = glyph_of(c, options.charset, user);
+        put_glyph_line(out, glyph != nullptr ? *glyph : kBlank, first_on_page, values);
         ++written;
     }
     // An empty set still gets the first, empty, array.

@@ -5,7 +5,9 @@
 
 #include "charset/charset.h"
 #include "font/font_parameters.h"
+#include "font/glyph_table.h"
 #include "font/sink.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor {
 
@@ -19,8 +21,11 @@ struct LocalTime {
 };
 
 struct FontOptions {
-    bool cc_rl = false;      // CC-RL's section directives instead of @@CNSTL
-    bool as_signed = false;  // glyph bytes as -128..127
+    bool cc_rl = false;                 // CC-RL's section directives instead of @@CNSTL
+    bool as_signed = false;             // glyph bytes as -128..127
+    Charset charset = Charset::kCp932;  // which glyph draws a code
+    // The user's own glyphs, which draw their codes instead; none when null.
+    const UserGlyphs* user_glyphs = nullptr;
 };
 
 // FONT_KANJI_MIN and MAX of the previous generation: an empty set keeps them.

@@ -19,15 +19,6 @@ bool is_jis_registry(std::string_view registry) {
     return starts_with_nocase(registry, "JISX0208") || starts_with_nocase(registry, "JISX0213");
 }
 
-// Every double-byte code: the 94 x 94 grid and the rows after it up to lead byte 0xFC.
-bool is_double_byte_code(int code) {
-    const int lead = code >> 8;
-    const int trail = code & 0xFF;
-    return code >= 0 && code <= 0xFFFF &&
-           ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
-           is_trail_byte(static_cast<unsigned char>(trail));
-}
-
 std::string hex(int value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
@@ -49,7 +40,8 @@ int code_of(const BdfChar& c, bool jis, BdfError& error) {
                                       "font's CHARSET_REGISTRY asks"};
         return -1;
     }
-    if (is_double_byte_code(c.encoding)) return c.encoding;
+    if (c.encoding >= 0 && is_double_byte_code(static_cast<std::uint32_t>(c.encoding)))
+        return c.encoding;
     error = {c.encoding_line,
              encoding_text(c.encoding) +
                  " is not a double-byte Shift-JIS code (lead byte 0x81..0x9F or 0xE0..0xFC, "
@@ -106,6 +98,20 @@ const Glyph* find_user_glyph(const UserGlyphs& user, SjisCode code) {
         user.glyphs.begin(), user.glyphs.end(), code,
         [](const UserGlyph& glyph, SjisCode wanted) { return glyph.code < wanted; });
     return it != user.glyphs.end() && it->code == code ? &it->glyph : nullptr;
+}
+
+const Glyph* glyph_of(cell c, Charset charset, const UserGlyphs& user) {
+    if (c >= 0 && c < kCellCount) {
+        if (const Glyph* own = find_user_glyph(user, sjis_from_cell(c))) return own;
+    }
+    return glyph_of(c, charset);
+}
+
+CodeSpace code_space(Charset charset, const UserGlyphs& user) {
+    CodeSpace space = code_space(charset);
+    for (const UserGlyph& g : user.glyphs)
+        space.cells.flags[static_cast<std::size_t>(cell_from_sjis(g.code >> 8, g.code & 0xFF))] = 1;
+    return space;
 }
 
 }  // namespace glyfor

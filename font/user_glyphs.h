@@ -34,4 +34,10 @@ std::string bdf_error_text(std::string_view file, const BdfError& error);
 // The user's glyph of the code, or nullptr.
 const Glyph* find_user_glyph(const UserGlyphs& user, SjisCode code);
 
+// The glyph that draws the cell: the user's glyph of its code when there is one, else the
+// built-in font's under the reading; null when neither has one.
+const Glyph* glyph_of(cell c, Charset charset, const UserGlyphs& user);
+// The cells that hold a character: those of the reading, and every code the user drew.
+CodeSpace code_space(Charset charset, const UserGlyphs& user);
+
 }  // namespace glyfor

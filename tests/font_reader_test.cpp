@@ -79,7 +79,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
         {"empty", KanjiSet{}},
         {"sparse", sparse},
         {"page boundary", page_boundary_set()},
-        {"all cells", cells(0, kCellCount)},
+        {"all cells", cells(0, kGridCellCount)},
     };
     // An empty set keeps the MIN and MAX of the generation before it.
     const CodeRange previous{0x889f, 0x88a0};
@@ -106,7 +106,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
                 EXPECT_EQ(font.byte_form, count_set(s.set) == 0 ? ByteForm::kEither : form);
                 EXPECT_EQ(font.differing_glyphs, 0);
                 int wrong = 0;
-                for (cell c = 0; c < kCellCount; ++c) {
+                for (cell c = 0; c < kGridCellCount; ++c) {
                     const bool member = s.set.flags[static_cast<std::size_t>(c)] != 0;
                     if (font.glyphs[static_cast<std::size_t>(c)] !=
                         (member ? glyph_bytes(c) : Glyph{}))
@@ -202,7 +202,7 @@ TEST(FontReader, NamesTheLineAndTheFaultOfADamagedFile) {
         {"a code twice", plain, replace(18, "0x88a0", "0x889f"),
          "line 18: index 0x889f is not above 0x889f before it"},
         {"a code off the grid", plain, replace(19, "0x88b0", "0x88ff"),
-         "line 19: index value '0x88ff' is not a Shift-JIS code of the grid"},
+         "line 19: index value '0x88ff' is not a Shift-JIS double-byte code"},
         {"256 in an unsigned file", plain, replace(25, "{", "{256,"),
          "line 25: glyph value 256 is not in 0..255"},
         {"a negative value after unsigned ones", plain, replace(24, "228,36", "228,-1"),
@@ -335,6 +335,27 @@ TEST(FontReader, RejectsRandomBytesWithALineInTheFile) {
         EXPECT_LE(r.result.line, lines);
         EXPECT_NE(r.result.message[0], '\0');
     }
+}
+
+// A user's glyph at a user-defined code is none of the built-in font's; one over a built-in
+// character makes that glyph differ.
+TEST(FontReader, CountsTheUsersGlyphsApartFromRedrawnOnes) {
+    Glyph own{};
+    own[0] = 0x01;
+    UserGlyphs user;
+    user.glyphs = {{0x889f, own}, {0xf040, own}, {0xf9fc, own}};
+    KanjiSet set = cells(1410, 1412);
+    for (const SjisCode code : {0xf040, 0xf9fc})
+        set.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))] = 1;
+    FontOptions options;
+    options.user_glyphs = &user;
+    const Read r = read(generate(set, options));
+    ASSERT_TRUE(r.result.ok) << where(r.result);
+    EXPECT_EQ(count_set(r.font->set), 4);
+    EXPECT_EQ(r.font->differing_glyphs, 1);
+    EXPECT_EQ(r.font->neither_plane_glyphs, 2);
+    EXPECT_EQ(r.font->glyphs[static_cast<std::size_t>(cell_from_sjis(0xf9, 0xfc))], own);
+    EXPECT_EQ(r.font->glyphs[1411], glyph_bytes(1411));
 }
 
 TEST(FontReader, CountsAHandEditedGlyphWithoutRejectingIt) {

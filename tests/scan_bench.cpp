@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "charset/charset.h"
 #include "app/registration.h"
 #include "app/state.h"
+#include "charset/charset.h"
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
+#include "tests/text_support.h"
 
 namespace glyfor {
 namespace {
@@ -160,7 +161,7 @@ void BM_Scan(benchmark::State& state) {
     int cells = 0;
     for (auto _ : state) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
-        Scanner scanner;
+        Scanner scanner(code_space(Charset::kCp932));
         scan_reader(ByteReader{file, read_file}, scanner);
         std::fclose(file);
         cells = count_set(scanner.cells());

@@ -145,6 +145,32 @@ TEST(UserGlyphs, FindsEachGlyphByItsCodeInAnyFileOrder) {
         EXPECT_EQ(find_user_glyph(user, absent), nullptr) << absent;
 }
 
+// A user glyph draws its code instead of the built-in font, and makes its code a character.
+TEST(UserGlyphs, DrawOverTheBuiltInFontAndJoinTheCodeSpace) {
+    UserGlyphs user;
+    ASSERT_EQ(read_user_glyphs(font(glyph("aa", 0x889F, "1 1 0 0", "80\n") +
+                                    glyph("battery", 0xF040, "1 1 1 0", "80\n")),
+                               user)
+                  .message,
+              "");
+    const cell aa = cell_from_sjis(0x88, 0x9F);
+    const cell battery = cell_from_sjis(0xF0, 0x40);
+    const cell next = cell_from_sjis(0xF0, 0x41);
+    for (const Charset charset : {Charset::kCp932, Charset::kShiftJis2004}) {
+        ASSERT_NE(glyph_of(aa, charset, user), nullptr);
+        EXPECT_EQ(ink(*glyph_of(aa, charset, user)), (Dots{{0, 12}}));
+        ASSERT_NE(glyph_of(battery, charset, user), nullptr);
+        EXPECT_EQ(ink(*glyph_of(battery, charset, user)), (Dots{{1, 12}}));
+        EXPECT_EQ(glyph_of(next, charset, user), glyph_of(next, charset));
+        EXPECT_EQ(glyph_of(aa + 1, charset, user), glyph_of(aa + 1, charset));
+        const CodeSpace space = code_space(charset, user);
+        for (cell c = 0; c < kCellCount; ++c) {
+            const bool expected = c == battery || code_space(charset).holds(c);
+            ASSERT_EQ(space.holds(c), expected) << c;
+        }
+    }
+}
+
 // Each fault names the line to look at, as compilers do.
 TEST(UserGlyphs, FaultsNameTheFileAndLine) {
     const std::string ok = glyph("battery", 0xF040, "2 2 6 4", "C0\nC0\n");

@@ -50,8 +50,9 @@ int run_check(const CheckOptions& options) {
     d->font = &font->set;
     d->font_path = options.font;
     KanjiSet used;
-    if (const int code = scan_inputs(options.inputs, ScanRules{options.literals, !options.quiet},
-                                     *d, used, nullptr);
+    if (const int code = scan_inputs(
+            options.inputs, ScanRules{options.literals, !options.quiet, Charset::kCp932, &glyphs},
+            *d, used, nullptr);
         code != kExitOk) {
         return code;
     }

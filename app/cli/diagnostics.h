@@ -11,6 +11,7 @@
 #include "charset/char_positions.h"
 #include "charset/charset.h"
 #include "font/glyph_table.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor::cli {
 
@@ -29,14 +30,15 @@ struct Diagnostics {
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
-    std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> warned_dropped{};
+    KanjiSet warned_dropped;
 };
 
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
 KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet& members);
-// The diagnostics of scan and generate: blank glyphs are those of the built-in font.
-std::unique_ptr<Diagnostics> builtin_diagnostics();
+// The diagnostics of scan and generate: blank glyphs are those of the built-in font under the
+// reading, less those the user drew over: a blank user glyph is what the user asked for.
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset charset, const UserGlyphs& user);
 
 // A CharVisitor's function; the context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);

@@ -111,15 +111,17 @@ int run_generate(const GenerateOptions& options) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics();
-    KanjiSet set = registered_of(*state);
+    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                          charset_setting(state->values), &glyphs};
+    const auto diagnostics = builtin_diagnostics(rules.charset, glyphs);
+    KanjiSet set = registered_of(*state, rules.charset, glyphs);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);
         code != kExitOk) {
         return code;
     }
     const FontOptions font_options{options.cc_rl || state->values[kOptionCcRl] != 0,
-                                   options.as_signed || state->values[kOptionSigned] != 0};
+                                   options.as_signed || state->values[kOptionSigned] != 0,
+                                   rules.charset, &glyphs};
     // The bytes are kept only for a preview.
     std::string written;
     if (const int code = write_font(options.output, set, font_options, when,

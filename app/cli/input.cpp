@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "app/cli/output.h"
 #include "app/settings.h"
@@ -39,9 +40,10 @@ int load_saved_state(const std::string& path, SavedState& state) {
     return kExitOk;
 }
 
-KanjiSet registered_of(const SavedState& state) {
+KanjiSet registered_of(const SavedState& state, Charset charset, const UserGlyphs& user) {
     KanjiSet set;
-    parse_set_text(state.slots[kSlotRegistered].data(), set);
+    const auto space = std::make_unique<CodeSpace>(code_space(charset, user));
+    parse_set_text(state.slots[kSlotRegistered].data(), *space, set);
     return set;
 }
 
@@ -71,6 +73,11 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
         std::fprintf(stderr, "%s: note: %d glyphs differ from the built-in font\n", path.c_str(),
                      font.differing_glyphs);
     }
+    // User glyphs (--glyphs), or characters drawn into the file by other means.
+    if (font.neither_plane_glyphs > 0) {
+        std::fprintf(stderr, "%s: note: %d glyphs come from neither built-in plane\n", path.c_str(),
+                     font.neither_plane_glyphs);
+    }
     return kExitOk;
 }
 
@@ -85,21 +92,25 @@ int stream_error(std::FILE* stream) {
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
                 KanjiSet& seen, KanjiSet* plain) {
     static std::array<unsigned char, kScanBlockSize> block;
+    static const UserGlyphs kNone;
+    const auto space_of_rules = std::make_unique<CodeSpace>(
+        code_space(rules.charset, rules.user_glyphs != nullptr ? *rules.user_glyphs : kNone));
+    const CodeSpace& space = *space_of_rules;
     for (const std::string& path : inputs) {
         std::FILE* stream = std::fopen(path.c_str(), "rb");
         if (stream == nullptr) return file_error(path, errno);
         d.path = path.c_str();
         d.warnings = rules.warnings;
         d.warned_blank = KanjiSet{};
-        d.warned_dropped.fill(0);
+        d.warned_dropped = KanjiSet{};
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;
         const bool may_need_walk = rules.warnings || d.font != nullptr;
         const WalkMode mode = rules.literals ? WalkMode::kLiterals : WalkMode::kPlain;
-        CharWalker walker(mode, CharVisitor{&d, diagnose});
+        CharWalker walker(mode, CharVisitor{&d, diagnose}, space);
         const bool walk_along = may_need_walk && !rereadable;
-        SjisScanner scanner;
-        SjisScanner outside;
-        LiteralScanner literal_scanner;
+        SjisScanner scanner(space);
+        SjisScanner outside(space);
+        LiteralScanner literal_scanner(space);
         errno = 0;
         for (;;) {
             const std::size_t size = std::fread(block.data(), 1, block.size(), stream);

@@ -26,7 +26,9 @@ struct SavedState {
 // The settings file when one is named, the first-start defaults otherwise. Unlike the window,
 // which starts from whatever it can read, a build must not go on with part of a file.
 int load_saved_state(const std::string& path, SavedState& state);
-KanjiSet registered_of(const SavedState& state);
+// The registered characters of the state, those the code space of the reading and the user's
+// glyphs holds.
+KanjiSet registered_of(const SavedState& state, Charset charset, const UserGlyphs& user);
 
 // The user glyph file: --glyphs when given, else the one the settings file names (slot 0),
 // else none. A file that cannot be read or has a fault is told on stderr.
@@ -37,8 +39,10 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
 
 // What the scans of the FILEs look for besides their characters.
 struct ScanRules {
-    bool literals = false;  // only the characters inside string and character literals
-    bool warnings = true;   // where characters are lost; -q turns them off
+    bool literals = false;              // only the characters inside string and character literals
+    bool warnings = true;               // where characters are lost; -q turns them off
+    Charset charset = Charset::kCp932;  // how codes are read, and so which ones are characters
+    const UserGlyphs* user_glyphs = nullptr;  // whose codes are characters too
 };
 
 // The cells of every input, added to `seen` (and with the literal rules, every cell outside

@@ -41,8 +41,9 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_user_glyphs(options.glyphs, state.get(), glyphs); code != kExitOk) {
         return code;
     }
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
-    const auto diagnostics = builtin_diagnostics();
+    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                          charset_setting(state->values), &glyphs};
+    const auto diagnostics = builtin_diagnostics(rules.charset, glyphs);
     KanjiSet seen;
     KanjiSet plain;
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, seen,
@@ -50,7 +51,7 @@ int run_scan(const ScanOptions& options) {
         code != kExitOk) {
         return code;
     }
-    const KanjiSet registered = registered_of(*state);
+    const KanjiSet registered = registered_of(*state, rules.charset, glyphs);
     const KanjiSet detected = unregistered_cells(seen, registered);
     const auto text = std::make_unique<std::array<char, kMaxSetTextSize>>();
     const std::size_t length = build_set_text(detected, text->data());

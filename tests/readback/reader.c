@@ -7,8 +7,9 @@
  *        font.inc with -DFONT_KANJI_FILE='"font.inc"' and linked in, with tests/firmware/walk.c.
  * Run:   reader [--walk OUT] PIXELS_FILE INPUT_FILE...
  * PIXELS_FILE comes from glyph_dump; the INPUT_FILEs are the texts the font was generated
- * from, and every accepted double-byte character in them is expected in the font. --walk
- * writes what the walk over the font must print, computed from PIXELS_FILE alone. */
+ * from, and every accepted double-byte character in them is expected in the font; so is a
+ * code beyond the grid that PIXELS_FILE has a glyph for. --walk writes what the walk over the
+ * font must print, computed from PIXELS_FILE alone. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -84,6 +85,11 @@ static int load_pixels(const char* path) {
 static int is_lead(int byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
 }
+/* A lead byte beyond the grid starts a character only where PIXELS_FILE has a glyph for its
+ * code (a user's glyph); elsewhere it is dropped alone, as the tool drops it. */
+static int is_beyond_grid_lead(int byte) {
+    return byte >= 0xF0 && byte <= 0xFC;
+}
 static int is_trail(int byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
@@ -99,10 +105,11 @@ static int load_input(const char* path) {
         return 0;
     }
     while ((byte = getc(in)) != EOF && byte != 0x1A) {
+        if (lead >= 0 && is_beyond_grid_lead(lead) && !has_pixels[lead << 8 | byte]) lead = -1;
         if (lead >= 0) {
             if (is_trail(byte)) expected_code[lead << 8 | byte] = 1;
             lead = -1;
-        } else if (is_lead(byte)) {
+        } else if (is_lead(byte) || is_beyond_grid_lead(byte)) {
             lead = byte;
         }
     }
