@@ -96,6 +96,10 @@ if run 0 generate --glyphs glyphs.bdf -o user.inc menu.txt; then
     check_font "$cc" "$fixtures/user_glyphs.txt" "$work/user.inc" unsigned "$work/menu.txt" ||
         fail "the firmware reader does not read the drawn glyphs back"
 fi
+# The editor's cropped boxes and the converted file's whole boxes place the pixels alike.
+if run 0 generate --glyphs source.bdf -o cropped.inc menu.txt; then
+    cmp -s "$work/user.inc" "$work/cropped.inc" || fail "cropped boxes give another font"
+fi
 done_case "$before"
 
 # check takes the font with the same glyphs as it stands, and notes what is not built in.

@@ -779,7 +779,8 @@ TEST_F(CommandTest, GlyphFileIsChosenInTheDialogAndCancellingClearsIt) {
 
     Seen cancelled;
     EXPECT_EQ(command(kGlyphFileRow, cancel(cancelled)), 0);
-    EXPECT_EQ(cancelled.file_name, path("glyphs.bdf"));
+    // The dialog opens in the chosen file's folder and offers its name.
+    EXPECT_EQ(cancelled.file_name, "glyphs.bdf");
     EXPECT_EQ(slot(kSlotGlyphPath), "");
     EXPECT_EQ(text_of(kGlyphPathRow), "none");
     on_command(main_window, 0, kLanguageRow);
