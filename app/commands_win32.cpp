@@ -99,23 +99,21 @@ void show_message(HWND window, int message) {
 // cannot be read or has a fault is told with the line that says what is wrong, and the
 // operation that needs the glyphs does not run.
 bool load_user_glyphs(HWND window) {
-    const char* path = text_slots[kSlotGlyphPath].data();
-    if (path[0] == '\0') {
-        user_glyphs.glyphs.clear();
-        return true;
-    }
-    const GlyphFileResult result = read_user_glyph_file(path, user_glyphs);
+    const GlyphFileResult result = load_slot_user_glyphs();
     if (result.ok()) return true;
     const std::string text = std::string(message_text(kMessageGlyphFile, settings[kLanguage])) +
-                             glyph_file_error_text(path, result);
+                             glyph_file_error_text(text_slots[kSlotGlyphPath].data(), result);
     MessageBoxA(window, text.c_str(), kMessageCaption, MB_OK);
     return false;
 }
 
-// Picks the glyph file; cancelling the dialog means no glyph file at all.
+// Picks the glyph file; cancelling the dialog means no glyph file at all. Its glyphs are taken
+// at once, so that sorting or adding keeps the characters they draw; a fault is told when a
+// scan or a generation reads the file again.
 void glyph_file(const WindowState& state) {
     if (!choose_file(state.window, FileDialog::kOpen, kSlotGlyphPath, kGlyphFilter))
         set_slot(kSlotGlyphPath, "");
+    load_slot_user_glyphs();
     set_control_text(state.controls[kGlyphPathRow],
                      shown_label(kControlTable[kGlyphPathRow], settings[kLanguage]));
 }

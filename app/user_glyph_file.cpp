@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/state.h"
+
 namespace glyfor {
 
 GlyphFileResult read_user_glyph_file(const char* path, UserGlyphs& out) {
@@ -24,6 +26,15 @@ GlyphFileResult read_user_glyph_file(const char* path, UserGlyphs& out) {
     if (result.read_error != 0) return result;
     result.fault = read_user_glyphs(text, out);
     return result;
+}
+
+GlyphFileResult load_slot_user_glyphs() {
+    const char* path = text_slots[kSlotGlyphPath].data();
+    if (path[0] == '\0') {
+        user_glyphs.glyphs.clear();
+        return {};
+    }
+    return read_user_glyph_file(path, user_glyphs);
 }
 
 std::string glyph_file_error_text(const char* path, const GlyphFileResult& result) {

@@ -17,6 +17,10 @@ struct GlyphFileResult {
 // On a failure `out` is empty.
 GlyphFileResult read_user_glyph_file(const char* path, UserGlyphs& out);
 
+// Reads the glyph file that text slot 0 names into the program's user glyphs, or empties them
+// when the slot is empty; on a failure they are empty too.
+GlyphFileResult load_slot_user_glyphs();
+
 // "PATH: REASON" for a file that cannot be read, "PATH:LINE: error: MESSAGE" for a fault.
 std::string glyph_file_error_text(const char* path, const GlyphFileResult& result);
 

@@ -5,6 +5,7 @@
 #include "app/commands_win32.h"
 #include "app/settings.h"
 #include "app/state.h"
+#include "app/user_glyph_file.h"
 
 namespace glyfor {
 
@@ -65,6 +66,10 @@ void on_create(WindowState& state, const CREATESTRUCTA* create) {
     measure_font(state);
     state.offset = {0, 0};
     load_settings();
+    // The saved registered text may hold characters only the user's glyphs draw, which sorting
+    // or adding before any scan would otherwise drop. A fault waits for a scan or a generation
+    // to be told.
+    load_slot_user_glyphs();
     for (int row = 0; row < kControlRows; ++row) {
         if (control_class(row_def(row)) != nullptr) create_control(state, create->hInstance, row);
     }

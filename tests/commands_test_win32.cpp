@@ -820,6 +820,10 @@ TEST_F(CommandTest, UserGlyphIsDetectedGeneratedAndKeptAcrossARestart) {
     EXPECT_EQ(slot(kSlotGlyphPath), path("glyphs.bdf"));
     EXPECT_EQ(text_of(kGlyphPathRow), path("glyphs.bdf"));
     EXPECT_EQ(text_of(kRegisteredEditRow), kA + kUserCode);
+    // Sorting before any scan keeps the character only the user's glyph draws.
+    on_command(main_window, 0, kSortRow);
+    EXPECT_EQ(text_of(kRegisteredEditRow), kA + kUserCode);
+    EXPECT_EQ(settings[kRegisteredCount], 2);
 }
 
 TEST_F(CommandTest, BrokenGlyphFileIsReportedAndNothingIsWritten) {
