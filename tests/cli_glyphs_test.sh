@@ -110,6 +110,12 @@ if run 0 check --glyphs glyphs.bdf --font user.inc menu.txt; then
     grep -qF 'user.inc: note: 3 glyphs come from neither built-in plane' "$work/stderr" ||
         fail "no note of the user-defined glyphs: $(cat "$work/stderr")"
 fi
+# Without the glyph file, the codes FONT holds are still characters: nothing is dropped.
+if run 0 check --font user.inc menu.txt; then
+    grep -q 'warning' "$work/stderr" && fail "a warning: $(cat "$work/stderr")"
+    grep -qF '0 characters missing from user.inc; 0 characters of it used by no FILE' \
+        "$work/stderr" || fail "not all four used: $(cat "$work/stderr")"
+fi
 done_case "$before"
 
 echo "$passed passed, $failed failed"

@@ -49,11 +49,10 @@ int run_check(const CheckOptions& options) {
     d->blank_source = options.font;
     d->font = &font->set;
     d->font_path = options.font;
+    // A code FONT holds is a character even without the glyph file it was drawn from.
+    const ScanRules rules{options.literals, !options.quiet, Charset::kCp932, &glyphs, &font->set};
     KanjiSet used;
-    if (const int code = scan_inputs(
-            options.inputs, ScanRules{options.literals, !options.quiet, Charset::kCp932, &glyphs},
-            *d, used, nullptr);
-        code != kExitOk) {
+    if (const int code = scan_inputs(options.inputs, rules, *d, used, nullptr); code != kExitOk) {
         return code;
     }
     const int unused = count_set(unregistered_cells(font->set, used));

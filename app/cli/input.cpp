@@ -93,8 +93,10 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
                 KanjiSet& seen, KanjiSet* plain) {
     static std::array<unsigned char, kScanBlockSize> block;
     static const UserGlyphs kNone;
-    const auto space_of_rules = std::make_unique<CodeSpace>(
+    auto space_of_rules = std::make_unique<CodeSpace>(
         code_space(rules.charset, rules.user_glyphs != nullptr ? *rules.user_glyphs : kNone));
+    if (rules.more_cells != nullptr)
+        space_of_rules->cells = union_of(space_of_rules->cells, *rules.more_cells);
     const CodeSpace& space = *space_of_rules;
     for (const std::string& path : inputs) {
         std::FILE* stream = std::fopen(path.c_str(), "rb");

@@ -43,6 +43,7 @@ struct ScanRules {
     bool warnings = true;               // where characters are lost; -q turns them off
     Charset charset = Charset::kCp932;  // how codes are read, and so which ones are characters
     const UserGlyphs* user_glyphs = nullptr;  // whose codes are characters too
+    const KanjiSet* more_cells = nullptr;     // characters besides the code space: FONT's
 };
 
 // The cells of every input, added to `seen` (and with the literal rules, every cell outside
