@@ -13,6 +13,7 @@ static_assert(kStylePlain == (WS_CHILD | WS_VISIBLE));
 static_assert(kStyleEdit == (WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE |
                              ES_AUTOVSCROLL | ES_AUTOHSCROLL));
 static_assert(kStyleCheck == (WS_CHILD | WS_VISIBLE | BS_LEFT | BS_CHECKBOX));
+static_assert(kStylePath == (WS_CHILD | WS_VISIBLE | SS_PATHELLIPSIS | SS_NOPREFIX));
 static_assert(kFormatRight == DT_RIGHT);
 static_assert(kVariablePitchBit == TMPF_FIXED_PITCH);
 static_assert(kScrollLineBack == SB_LINEUP && kScrollLineForward == SB_LINEDOWN &&
