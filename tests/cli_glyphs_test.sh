@@ -105,6 +105,7 @@ done_case "$before"
 # check takes the font with the same glyphs as it stands, and notes what is not built in.
 before=$failed
 if run 0 check --glyphs glyphs.bdf --font user.inc menu.txt; then
+    grep -q 'warning' "$work/stderr" && fail "a warning: $(cat "$work/stderr")"
     grep -qF 'user.inc: note: 1 glyphs differ from the built-in font' "$work/stderr" ||
         fail "no note of the redrawn glyph: $(cat "$work/stderr")"
     grep -qF 'user.inc: note: 3 glyphs come from neither built-in plane' "$work/stderr" ||
