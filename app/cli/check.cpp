@@ -12,7 +12,7 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--glyphs BDF] [--literals] [-q] FILE...\n",
+    "check --font FONT [--glyphs BDF] [--literals] [--charset NAME] [-q] FILE...\n",
     "check      Checks that the font file FONT holds every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 is not in FONT. The last line tells how many\n"
@@ -27,6 +27,7 @@ void declare_check(CLI::App& command, CheckOptions& options) {
     command.add_option("--font", options.font);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
 }
 
@@ -37,6 +38,9 @@ int run_check(const CheckOptions& options) {
     if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
         return code;
     }
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, Settings{}, charset); code != kExitOk)
+        return code;
     std::string bytes;
     if (const int error = read_whole_file(options.font, bytes); error != 0) {
         return file_error(options.font, error);
@@ -50,7 +54,7 @@ int run_check(const CheckOptions& options) {
     d->font = &font->set;
     d->font_path = options.font;
     // A code FONT holds is a character even without the glyph file it was drawn from.
-    const ScanRules rules{options.literals, !options.quiet, Charset::kCp932, &glyphs, &font->set};
+    const ScanRules rules{options.literals, !options.quiet, charset, &glyphs, &font->set};
     KanjiSet used;
     if (const int code = scan_inputs(options.inputs, rules, *d, used, nullptr); code != kExitOk) {
         return code;

@@ -17,7 +17,7 @@ namespace glyfor::cli {
 const CommandHelp kGenerateHelp = {
     "generate",
     "generate [--settings INI] [--glyphs BDF] [--cc-rl] [--signed] [-o OUT] FILE...\n"
-    "generate ... [--literals] [-q] [--preview PNG [--scale N]] FILE...\n",
+    "generate ... [--literals] [--charset NAME] [-q] [--preview PNG [--scale N]] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
     "           Without FILEs, INI is needed and gives all of them. OUT is replaced only by\n"
@@ -87,6 +87,7 @@ void declare_generate(CLI::App& command, GenerateOptions& options) {
     command.add_flag("--signed", options.as_signed);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("-o", options.output);
     command.add_option("--preview", options.preview);
     command.add_option("--scale", options.scale);
@@ -111,8 +112,11 @@ int run_generate(const GenerateOptions& options) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
+        return code;
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                          charset_setting(state->values), &glyphs};
+                          charset, &glyphs};
     const auto diagnostics = builtin_diagnostics(rules.charset, glyphs);
     KanjiSet set = registered_of(*state, rules.charset, glyphs);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);

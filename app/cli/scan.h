@@ -18,6 +18,7 @@ struct ScanOptions {
     std::string glyphs;  // the user glyph file
     bool literals = false;
     bool quiet = false;
+    std::string charset;
     std::vector<std::string> inputs;
 };
 
