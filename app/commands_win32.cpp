@@ -33,6 +33,7 @@ enum Command : int {
     kCommandOptionCcRl = kOptionCcRlRow,
     kCommandOptionSigned = kOptionSignedRow,
     kCommandOptionLiterals = kOptionLiteralsRow,
+    kCommandOptionShiftJis2004 = kOptionShiftJis2004Row,
     kCommandGlyphFile = kGlyphFileRow,
 };
 
@@ -219,6 +220,7 @@ void on_command(WindowState& state, int code, int id) {
         case kCommandOptionCcRl:
         case kCommandOptionSigned:
         case kCommandOptionLiterals:
+        case kCommandOptionShiftJis2004:
             toggle_option(state, id);
             break;
         default:

@@ -87,7 +87,9 @@ constexpr ControlTable kControlTable = {{
     {kCheckBox, kOptionLiterals, -1, kStyleCheck, 20, 224, 240, 236,
      "\x95\xB6\x8E\x9A\x97\xF1\x83\x8A\x83\x65\x83\x89\x83\x8B\x82\xCC\x82\xDD",  // 文字列リテラルのみ
      "String literals only"},
-    /* 29 */ kEmpty,
+    /* 29 */
+    {kCheckBox, kOptionShiftJis2004, -1, kStyleCheck, 20, 239, 240, 251, "Shift_JIS-2004",
+     "Shift_JIS-2004"},
 }};
 
 namespace {
@@ -113,6 +115,7 @@ static_assert(row_is(kGenerateRow, kPushButton, kSlotOutputPath));
 static_assert(row_is(kOptionCcRlRow, kCheckBox, kOptionCcRl));
 static_assert(row_is(kOptionSignedRow, kCheckBox, kOptionSigned));
 static_assert(row_is(kOptionLiteralsRow, kCheckBox, kOptionLiterals));
+static_assert(row_is(kOptionShiftJis2004Row, kCheckBox, kOptionShiftJis2004));
 static_assert(row_is(kGlyphFileRow, kPushButton, kSlotGlyphPath));
 static_assert(row_is(kGlyphPathRow, kStaticSlot, kSlotGlyphPath));
 

@@ -88,6 +88,7 @@ enum ControlRow : int {
     kOptionCcRlRow = 26,
     kOptionSignedRow = 27,
     kOptionLiteralsRow = 28,
+    kOptionShiftJis2004Row = 29,
     kGlyphFileRow = 21,
     kGlyphPathRow = 22,
 };

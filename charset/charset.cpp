@@ -1,14 +1,6 @@
 #include "charset/charset.h"
 
-#include <algorithm>
-
 namespace glyfor {
-
-CodeSpace grid_code_space() {
-    CodeSpace space;
-    std::fill_n(space.cells.flags.begin(), kGridCellCount, std::uint8_t{1});
-    return space;
-}
 
 void parse_set_text(const char* text, const CodeSpace& space, KanjiSet& set) {
     set.flags.fill(0);

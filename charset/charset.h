@@ -98,14 +98,12 @@ constexpr cell x0213_cell(int plane, int ku, int ten) {
 }
 
 // The cells that hold a character: those that the font of the chosen reading draws (see
-// font/glyph_table.h), the whole grid and some codes after it. Texts and scans read every
-// double-byte code as a pair, and drop the pairs outside the code space.
+// font/glyph_table.h), nearly all of the grid and some codes after it. Texts and scans read
+// every double-byte code as a pair, and drop the pairs outside the code space.
 struct CodeSpace {
     KanjiSet cells;
     bool holds(cell c) const { return cells.flags[static_cast<std::size_t>(c)] != 0; }
 };
-// The grid alone: what a text holds when nothing beyond it has a glyph.
-CodeSpace grid_code_space();
 
 // Characters per line of a set text, each line ended by CR LF.
 inline constexpr int kSetTextLineChars = 30;

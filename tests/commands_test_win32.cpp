@@ -47,8 +47,9 @@ constexpr std::array<int, 7> kBusyRows = {kInputFileRow,     kGenerateRow, kAddA
                                           kClearRow,         kSortRow,     kDetectedEditRow,
                                           kRegisteredEditRow};
 // Stay usable while an operation runs.
-constexpr std::array<int, 5> kAlwaysEnabledRows = {kLanguageRow, kDefaultSizeRow, kOptionCcRlRow,
-                                                   kOptionSignedRow, kOptionLiteralsRow};
+constexpr std::array<int, 6> kAlwaysEnabledRows = {kLanguageRow,       kDefaultSizeRow,
+                                                   kOptionCcRlRow,     kOptionSignedRow,
+                                                   kOptionLiteralsRow, kOptionShiftJis2004Row};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -329,7 +330,7 @@ TEST_F(CommandTest, CommandsWithoutActionOnlyRepaint) {
     type(kDetectedEditRow, kI);
     const Settings settings_before = settings;
     const std::string registered_before = slot(kSlotRegistered);
-    for (int id : {0, 3, 4, 5, 7, 8, 9, 13, 14, 15, 29, 30, 100}) {
+    for (int id : {0, 3, 4, 5, 7, 8, 9, 13, 14, 15, 30, 100}) {
         EXPECT_TRUE(repainted(0, id)) << id;
         EXPECT_EQ(settings, settings_before) << id;
         EXPECT_EQ(slot(kSlotRegistered), registered_before) << id;
@@ -679,6 +680,32 @@ TEST_F(CommandTest, LiteralsOptionCollectsAndGeneratesOnlyTheLiteralCharacters) 
         EXPECT_EQ(index_codes(generated), codes_of(c.expected));
         EXPECT_EQ(generated, font_like(generated));
     }
+}
+
+// Codes of the IBM rows after the grid, typed into the registered edit as a user types them:
+// the control keeps them as their characters (ⅰ, 﨑, 黑) and gives back the same codes, which
+// go to the font, into Glyfor.ini and back after a restart, sorted after the grid.
+TEST_F(CommandTest, IbmCodesTypedIntoTheEditControlRoundTrip) {
+    const std::string ibm = "\xFC\x4B\xFA\xB1\x88\x9F\xFA\x40";
+    const std::string sorted = "\x88\x9F\xFA\x40\xFA\xB1\xFC\x4B";
+    type(kRegisteredEditRow, ibm);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(slot(kSlotRegistered), sorted);
+    EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
+    EXPECT_EQ(settings[kRegisteredCount], 4);
+    Seen generate;
+    EXPECT_EQ(command(kGenerateRow, choose(path("ibm.inc"), generate)), 0);
+    EXPECT_EQ(index_codes(read_file(path("ibm.inc"))),
+              (std::vector<unsigned>{0x889F, 0xFA40, 0xFAB1, 0xFC4B}));
+    EXPECT_EQ(settings[kMaxCode], 0xFC4B);
+
+    close_window();
+    EXPECT_EQ(saved_slot(read_file(path("Glyfor.ini")), kSlotRegistered), sorted);
+    reset_state();
+    open_window();
+    EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(settings[kRegisteredCount], 4) << "kept over a restart";
 }
 
 // A Shift-JIS code that code page 932 lacks comes back from a Unicode edit control (Wine's)

@@ -31,7 +31,7 @@ bool is_whole_sjis(const char* text) {
 }
 
 TEST(ControlTableTest, RowsLieOnTheCanvasAndLabelledControlsHaveBothLabels) {
-    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 23, 24, 29};
+    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 23, 24};
     for (int row = 0; row < kControlRows; ++row) {
         SCOPED_TRACE(row);
         const ControlDef def = row_of(row);
@@ -76,6 +76,21 @@ TEST(ControlTableTest, LiteralsCheckBoxIsAnOptionLikeTheOthers) {
     EXPECT_LE(box.x2, cc_rl.x1);
     EXPECT_GE(box.y1, row_of(kRegisteredCountRow).y2);
     EXPECT_STREQ(label(box, 1), "String literals only");
+}
+
+// The reading of the codes is an option below the literals box, on the line of the signed box,
+// and named alike in both languages.
+TEST(ControlTableTest, ShiftJis2004CheckBoxIsAnOptionBelowTheLiteralsBox) {
+    const ControlDef box = row_of(kOptionShiftJis2004Row);
+    const ControlDef literals = row_of(kOptionLiteralsRow);
+    const ControlDef signed_box = row_of(kOptionSignedRow);
+    EXPECT_EQ(box.style, literals.style);
+    EXPECT_EQ(box.x1, literals.x1);
+    EXPECT_EQ(box.x2, literals.x2);
+    EXPECT_EQ(box.y1, signed_box.y1);
+    EXPECT_EQ(box.y2, signed_box.y2);
+    EXPECT_STREQ(label(box, 0), "Shift_JIS-2004");
+    EXPECT_STREQ(label(box, 1), "Shift_JIS-2004");
 }
 
 TEST(ControlTableTest, LanguageButtonNamesTheLanguageItSwitchesTo) {
