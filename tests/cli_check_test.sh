@@ -264,6 +264,24 @@ if run 0 check --font warn.inc warn.c; then
 fi
 done_case "$before"
 
+# The IBM rows like any other: a font with 﨑 (0xfab1) and 黑 (0xfc4b) covers them, one
+# without 黑 misses it, at its place; read as Shift_JIS-2004 the same codes are other kanji,
+# which the font holds by code all the same.
+printf '"\372\261\374\113"\n' > "$work/ibm.c"
+printf '"\372\261"\n' > "$work/ibm_saki.c"
+while IFS="|" read -r want font_input args message; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run 0 generate -q -o ibm.inc $font_input && run "$want" check --font ibm.inc $args ibm.c; then
+        stderr_is "$message"
+    fi
+    done_case "$before"
+done <<EOF
+0|ibm.c||0 characters missing from ibm.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
+1|ibm_saki.c||ibm.c:1:4: error: 0xfc4b is not in ibm.inc (\374\113)\n1 characters missing from ibm.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
+0|ibm.c|--charset shift_jis_2004|0 characters missing from ibm.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n
+EOF
+
 # The walk for the warnings also where the scan cannot reread its FILE (a FIFO), and when the
 # user-defined lead byte comes right after a character's trail at the start of a block of the
 # scan (0xf040, whose trail byte could not be taken for a lead byte either).

@@ -206,6 +206,20 @@ TEST_F(SettingsTest, SlotsOfFullLengthRoundTrip) {
     for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(slot(i), text) << "slot " << i;
 }
 
+// The longest set text, every cell of the code space up to 0xFCFC, is one line of Glyfor.ini
+// and comes back whole, past the 20000 bytes that a slot held before.
+TEST_F(SettingsTest, TheSetTextOfTheWholeCodeSpaceRoundTrips) {
+    KanjiSet all;
+    all.flags.fill(1);
+    build_set_text(all, text_slots[kSlotRegistered].data());
+    const std::string text = slot(kSlotRegistered);
+    ASSERT_EQ(text.size() + 1, kMaxSetTextSize);
+    EXPECT_GT(text.size(), 20000u);
+    load(formatted());
+    EXPECT_EQ(slot(kSlotRegistered), text);
+    EXPECT_EQ(text.substr(text.size() - 4), "\xFC\xFC\r\n");
+}
+
 // The committed file fixes the exact bytes, built by hand from the format: counts and values
 // with CR LF, a Shift-JIS path whose trail byte is a backslash, and a registered text of 31
 // characters whose CR LF is stored as CR BEL.

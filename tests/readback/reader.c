@@ -7,8 +7,8 @@
  *        font.inc with -DFONT_KANJI_FILE='"font.inc"' and linked in, with tests/firmware/walk.c.
  * Run:   reader [--walk OUT] PIXELS_FILE INPUT_FILE...
  * PIXELS_FILE comes from glyph_dump; the INPUT_FILEs are the texts the font was generated
- * from, and every double-byte character in them that has a glyph there is expected in the font. --walk
- * writes what the walk over the font must print, computed from PIXELS_FILE alone. */
+ * from, and every double-byte character in them that has a glyph there is expected in the font.
+ * --walk writes what the walk over the font must print, computed from PIXELS_FILE alone. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
