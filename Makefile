@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets.
 .PHONY: test deps run native windows fuzz fuzz-build bench deb dist dist-test
 
-FUZZERS = fuzz_set_text fuzz_scan fuzz_settings fuzz_literal_scan fuzz_font_reader
+FUZZERS = fuzz_set_text fuzz_scan fuzz_settings fuzz_literal_scan fuzz_font_reader fuzz_user_glyphs
 # Seconds each fuzzer runs, in `make test` as in `make fuzz`.
 FUZZ_SECONDS = 30
 
@@ -69,6 +69,8 @@ fuzz-build:
 	mkdir -p build/fuzz/corpus/fuzz_font_reader
 	cp tests/golden/sparse_49.inc tests/golden/sparse_49_ccrl_signed.inc \
 	  tests/fuzz_corpus/fuzz_font_reader/*.inc build/fuzz/corpus/fuzz_font_reader/
+	mkdir -p build/fuzz/corpus/fuzz_user_glyphs
+	cp tests/fuzz_corpus/fuzz_user_glyphs/*.bdf build/fuzz/corpus/fuzz_user_glyphs/
 
 bench: deps
 	cmake --preset bench

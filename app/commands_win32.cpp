@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/clock.h"
 #include "app/generation.h"
@@ -13,6 +14,7 @@
 #include "app/registration.h"
 #include "app/replace_file.h"
 #include "app/state.h"
+#include "app/user_glyph_file.h"
 #include "font/font_writer.h"
 
 namespace glyfor {
@@ -32,6 +34,7 @@ enum Command : int {
     kCommandOptionSigned = kOptionSignedRow,
     kCommandOptionLiterals = kOptionLiteralsRow,
     kCommandOptionShiftJis2004 = kOptionShiftJis2004Row,
+    kCommandGlyphFile = kGlyphFileRow,
 };
 
 // In the order they are disabled and enabled.
@@ -51,13 +54,15 @@ constexpr const char* kDefaultOutputName = "Glyfor.inc";
 // One filter entry, display text "*.*" with an empty pattern; the literal's own NUL ends the
 // list.
 constexpr char kFilter[] = "*.*\0\0";
+// BDF fonts first, then every file.
+constexpr char kGlyphFilter[] = "*.bdf\0*.bdf\0*.*\0*.*\0";
 
 enum class FileDialog { kOpen, kSave };
 
 // Shows the open or save dialog with the file name taken from `slot`; on OK the chosen path
 // replaces the slot. A path too long for the dialog's buffer is offered as an empty name
 // rather than cut off somewhere in the middle.
-bool choose_file(HWND window, FileDialog kind, int slot) {
+bool choose_file(HWND window, FileDialog kind, int slot, const char* filter = kFilter) {
     std::array<char, kFileNameSize> name{};
     const char* stored = text_slots[static_cast<std::size_t>(slot)].data();
     const std::size_t length = std::strlen(stored);
@@ -67,7 +72,7 @@ bool choose_file(HWND window, FileDialog kind, int slot) {
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
@@ -91,6 +96,29 @@ void show_message(HWND window, int message) {
     MessageBoxA(window, message_text(message, settings[kLanguage]), kMessageCaption, MB_OK);
 }
 
+// Reads the glyph file of slot 0 into the state, or empties it when there is none. A file that
+// cannot be read or has a fault is told with the line that says what is wrong, and the
+// operation that needs the glyphs does not run.
+bool load_user_glyphs(HWND window) {
+    const GlyphFileResult result = load_slot_user_glyphs();
+    if (result.ok()) return true;
+    const std::string text = std::string(message_text(kMessageGlyphFile, settings[kLanguage])) +
+                             glyph_file_error_text(text_slots[kSlotGlyphPath].data(), result);
+    MessageBoxA(window, text.c_str(), kMessageCaption, MB_OK);
+    return false;
+}
+
+// Picks the glyph file; cancelling the dialog means no glyph file at all. Its glyphs are taken
+// at once, so that sorting or adding keeps the characters they draw; a fault is told when a
+// scan or a generation reads the file again.
+void glyph_file(const WindowState& state) {
+    if (!choose_file(state.window, FileDialog::kOpen, kSlotGlyphPath, kGlyphFilter))
+        set_slot(kSlotGlyphPath, "");
+    load_slot_user_glyphs();
+    set_control_text(state.controls[kGlyphPathRow],
+                     shown_label(kControlTable[kGlyphPathRow], settings[kLanguage]));
+}
+
 // Runs one operation between set_busy and set_idle, on the texts as the user left them.
 template <typename Operation>
 void run_busy(const WindowState& state, Operation operation) {
@@ -103,6 +131,7 @@ void run_busy(const WindowState& state, Operation operation) {
 void input_file(const WindowState& state) {
     HWND window = state.window;
     if (!choose_file(window, FileDialog::kOpen, kSlotInputPath)) return;
+    if (!load_user_glyphs(window)) return;
     // Binary: the scanner itself ends the text at 0x1A, and CR LF carries no characters.
     std::FILE* stream = std::fopen(text_slots[kSlotInputPath].data(), "rb");
     if (stream == nullptr) {
@@ -121,6 +150,7 @@ void generate(const WindowState& state) {
     HWND window = state.window;
     if (text_slots[kSlotOutputPath][0] == '\0') set_slot(kSlotOutputPath, kDefaultOutputName);
     if (!choose_file(window, FileDialog::kSave, kSlotOutputPath)) return;
+    if (!load_user_glyphs(window)) return;
     FileReplacement file;
     if (!replace_file_open(file, text_slots[kSlotOutputPath].data())) {
         show_message(window, kMessageOutputCreate);
@@ -183,6 +213,9 @@ void on_command(WindowState& state, int code, int id) {
             break;
         case kCommandGenerate:
             generate(state);
+            break;
+        case kCommandGlyphFile:
+            glyph_file(state);
             break;
         case kCommandOptionCcRl:
         case kCommandOptionSigned:

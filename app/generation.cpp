@@ -8,7 +8,7 @@ namespace glyfor {
 bool write_font_source(Sink sink, const LocalTime& when) {
     normalise_registered();
     const FontOptions options{settings[kOptionCcRl] != 0, settings[kOptionSigned] != 0,
-                              charset_setting(settings)};
+                              charset_setting(settings), &user_glyphs};
     const WrittenFont font = write_font_source(sink, registered_set, options, when,
                                                CodeRange{settings[kMinCode], settings[kMaxCode]});
     const FontParameters& parameters = font.parameters;

@@ -50,7 +50,7 @@ constexpr ControlTable kControlTable = {{
      "Sort characters"},
     /* 13 */ kEmpty,
     /* 14 */ kEmpty,
-    /* 15 */ {kEditSlot, kSlotRegistered, -1, kStyleEdit, 15, 105, 515, 205, "", ""},
+    /* 15 */ {kEditSlot, kSlotRegistered, -1, kStyleEdit, 15, 105, 515, 190, "", ""},
     /* 16 */ kEmpty,
     /* 17 */ kEmpty,
     /* 18 */ kEmpty,
@@ -60,8 +60,14 @@ constexpr ControlTable kControlTable = {{
     {kStaticLabel, -1, -1, kStylePlain, 65, 210, 200, 220,
      "\x95\xB6\x8E\x9A\x93\x6F\x98\x5E",  // 文字登録
      "characters registered"},
-    /* 21 */ kEmpty,
-    /* 22 */ kEmpty,
+    /* 21 */
+    {kPushButton, kSlotGlyphPath, -1, kStylePlain, 20, 193, 150, 205,
+     "\x8A\x4F\x8E\x9A\x83\x74\x83\x40\x83\x43\x83\x8B\x91\x49\x91\xF0",  // 外字ファイル選択
+     "User glyph file"},
+    /* 22 */
+    {kStaticSlot, kSlotGlyphPath, -1, kStylePath, 160, 194, 515, 204,
+     "\x82\xC8\x82\xB5",  // なし
+     "none"},
     /* 23 */ kEmpty,
     /* 24 */ kEmpty,
     /* 25 */
@@ -110,6 +116,8 @@ static_assert(row_is(kOptionCcRlRow, kCheckBox, kOptionCcRl));
 static_assert(row_is(kOptionSignedRow, kCheckBox, kOptionSigned));
 static_assert(row_is(kOptionLiteralsRow, kCheckBox, kOptionLiterals));
 static_assert(row_is(kOptionShiftJis2004Row, kCheckBox, kOptionShiftJis2004));
+static_assert(row_is(kGlyphFileRow, kPushButton, kSlotGlyphPath));
+static_assert(row_is(kGlyphPathRow, kStaticSlot, kSlotGlyphPath));
 
 const char* label(const ControlDef& row, int language) {
     return language == 1 ? row.english : row.japanese;
@@ -151,7 +159,16 @@ const char* control_class(const ControlDef& row) {
 }
 
 bool is_labelled(const ControlDef& row) {
+    if (row.kind == kStaticSlot) return row.english[0] != '\0';
     return (row.kind >= kPushButton && row.kind <= kPlainButton) || row.kind == kStaticLabel;
+}
+
+const char* shown_label(const ControlDef& row, int language) {
+    if (row.kind == kStaticSlot) {
+        const char* text = text_slots[static_cast<std::size_t>(row.index)].data();
+        if (text[0] != '\0') return text;
+    }
+    return label(row, language);
 }
 
 bool initially_checked(const ControlDef& def, int row) {

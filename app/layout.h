@@ -41,6 +41,9 @@ inline constexpr std::int32_t kStylePlain = 0x50000000;
 inline constexpr std::int32_t kStyleEdit = 0x50A000C4;
 // WS_CHILD | WS_VISIBLE | BS_LEFT | BS_CHECKBOX: a check box that does not toggle itself.
 inline constexpr std::int32_t kStyleCheck = 0x50000102;
+// WS_CHILD | WS_VISIBLE | SS_PATHELLIPSIS | SS_NOPREFIX: a static showing a path, its middle
+// left out when it is too long and an ampersand shown as it is.
+inline constexpr std::int32_t kStylePath = 0x50008080;
 // DT_RIGHT: right-aligned, not single-line.
 inline constexpr std::int32_t kFormatRight = 2;
 
@@ -86,6 +89,8 @@ enum ControlRow : int {
     kOptionSignedRow = 27,
     kOptionLiteralsRow = 28,
     kOptionShiftJis2004Row = 29,
+    kGlyphFileRow = 21,
+    kGlyphPathRow = 22,
 };
 
 using ControlTable = std::array<ControlDef, kControlRows>;
@@ -136,8 +141,12 @@ ControlPlacement control_placement(const ControlDef& row, CharMetrics metrics, S
 // The window class of a row's child control: "button", "static" or "edit"; null for painted
 // and empty rows.
 const char* control_class(const ControlDef& row);
-// Whether the row's control shows its label in the current language.
+// Whether the row's control shows its label in the current language. A static showing a text
+// slot has a label when it shows that label while the slot is empty.
 bool is_labelled(const ControlDef& row);
+// The text a labelled row's control shows in `language`: its label, or for a static showing a
+// text slot, the slot unless it is empty.
+const char* shown_label(const ControlDef& row, int language);
 // Whether the control of row number `row` gets a check mark at creation, from its settings
 // entry: a radio button when the entry holds its place in the group, a check box when it is not
 // 0.

@@ -15,6 +15,11 @@ const std::array<const char*, kMessageCount* kLanguageCount> kMessageTable = [] 
         "\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8d\xec\x82\xea\x82\xdc\x82\xb9"
         "\x82\xf1\n";
     table[kMessageOutputCreate * 2 + 1] = "Can't create the output file.\n";
+    // 外字ファイルが読めません
+    table[kMessageGlyphFile * 2 + 0] =
+        "\x8a\x4f\x8e\x9a\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x93\xc7\x82\xdf\x82\xdc\x82\xb9"
+        "\x82\xf1\n";
+    table[kMessageGlyphFile * 2 + 1] = "Can't read the user glyph file.\n";
     return table;
 }();
 

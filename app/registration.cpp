@@ -8,8 +8,12 @@ namespace glyfor {
 
 namespace {
 
+// The reading's code space, with the codes of the user glyphs last read.
 const CodeSpace& current_code_space() {
-    return code_space(charset_setting(settings));
+    if (user_glyphs.glyphs.empty()) return code_space(charset_setting(settings));
+    static CodeSpace space;
+    space = code_space(charset_setting(settings), user_glyphs);
+    return space;
 }
 
 void registered_text_changed() {

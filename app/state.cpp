@@ -8,6 +8,7 @@ Settings settings{};
 TextSlots text_slots{};
 KanjiSet registered_set{};
 KanjiSet detected_set{};
+UserGlyphs user_glyphs{};
 TextObserver* text_observer = nullptr;
 
 void reset_state() {
@@ -15,6 +16,7 @@ void reset_state() {
     for (auto& slot : text_slots) slot[0] = '\0';
     registered_set.flags.fill(0);
     detected_set.flags.fill(0);
+    user_glyphs.glyphs.clear();
 }
 
 void set_slot(int slot, const char* text) {

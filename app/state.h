@@ -9,6 +9,7 @@
 
 #include "charset/charset.h"
 #include "font/glyph_table.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor {
 
@@ -46,7 +47,7 @@ using TextSlot = std::array<char, kTextSize>;
 using TextSlots = std::array<TextSlot, kSlotCount>;
 
 enum TextSlotIndex : int {
-    kSlotReserved = 0,
+    kSlotGlyphPath = 0,  // the user glyph file, empty for none
     kSlotInputPath = 1,
     kSlotOutputPath = 2,
     kSlotDetected = 3,
@@ -73,6 +74,8 @@ extern Settings settings;
 extern TextSlots text_slots;
 extern KanjiSet registered_set;
 extern KanjiSet detected_set;
+// The glyphs of the file in slot 0, as last read by an operation that uses them.
+extern UserGlyphs user_glyphs;
 // Null until the window exists.
 extern TextObserver* text_observer;
 

@@ -52,7 +52,7 @@ void relabel(const WindowState& state) {
         const ControlDef& def = row_def(row);
         if (is_labelled(def)) {
             set_control_text(state.controls[static_cast<std::size_t>(row)],
-                             label(def, settings[kLanguage]));
+                             shown_label(def, settings[kLanguage]));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "app/commands_win32.h"
 #include "app/settings.h"
 #include "app/state.h"
+#include "app/user_glyph_file.h"
 
 namespace glyfor {
 
@@ -12,6 +13,7 @@ static_assert(kStylePlain == (WS_CHILD | WS_VISIBLE));
 static_assert(kStyleEdit == (WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE |
                              ES_AUTOVSCROLL | ES_AUTOHSCROLL));
 static_assert(kStyleCheck == (WS_CHILD | WS_VISIBLE | BS_LEFT | BS_CHECKBOX));
+static_assert(kStylePath == (WS_CHILD | WS_VISIBLE | SS_PATHELLIPSIS | SS_NOPREFIX));
 static_assert(kFormatRight == DT_RIGHT);
 static_assert(kVariablePitchBit == TMPF_FIXED_PITCH);
 static_assert(kScrollLineBack == SB_LINEUP && kScrollLineForward == SB_LINEDOWN &&
@@ -65,6 +67,10 @@ void on_create(WindowState& state, const CREATESTRUCTA* create) {
     measure_font(state);
     state.offset = {0, 0};
     load_settings();
+    // The saved registered text may hold characters only the user's glyphs draw, which sorting
+    // or adding before any scan would otherwise drop. A fault waits for a scan or a generation
+    // to be told.
+    load_slot_user_glyphs();
     for (int row = 0; row < kControlRows; ++row) {
         if (control_class(row_def(row)) != nullptr) create_control(state, create->hInstance, row);
     }

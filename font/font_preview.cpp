@@ -40,6 +40,10 @@ constexpr Grey kBorderLine = 150;
 constexpr Grey kBlankTint = 222;
 constexpr Grey kBlankHatch = 176;
 constexpr int kHatchSpacing = 4;
+// The user's own glyph: a frame inside the cell's border, over the padding only, so that it
+// never touches the label or the glyph.
+constexpr Grey kUserFrame = 40;
+constexpr int kUserFrameWidth = kPadding;
 
 // The label digits are the built-in font's own full-width ０..９ and ａ..ｆ, cut down to the
 // columns and rows where any of them has ink, and set on a fixed pitch.
@@ -141,8 +145,19 @@ void draw_label(Canvas& canvas, const LabelFont& label, int x, int y, SjisCode c
     }
 }
 
+void frame_user_glyph(Canvas& canvas, const PreviewLayout& layout, int x0, int y0) {
+    const int x = x0 + kBorder;
+    const int y = y0 + kBorder;
+    const int w = layout.cell_width - kBorder;
+    const int h = layout.cell_height - kBorder;
+    canvas.fill(x, y, w, kUserFrameWidth, kUserFrame);
+    canvas.fill(x, y + h - kUserFrameWidth, w, kUserFrameWidth, kUserFrame);
+    canvas.fill(x, y, kUserFrameWidth, h, kUserFrame);
+    canvas.fill(x + w - kUserFrameWidth, y, kUserFrameWidth, h, kUserFrame);
+}
+
 void draw_cell(Canvas& canvas, const PreviewLayout& layout, const LabelFont& label, int n, cell c,
-               const Glyph& glyph, int scale) {
+               const Glyph& glyph, int scale, bool user) {
     const int x0 = n % kPreviewColumns * layout.cell_width;
     const int y0 = n / kPreviewColumns * layout.cell_height;
     canvas.fill(x0, y0, layout.cell_width + kBorder, kBorder, kBorderLine);
@@ -153,6 +168,7 @@ void draw_cell(Canvas& canvas, const PreviewLayout& layout, const LabelFont& lab
         tint_blank(canvas, x0 + kBorder, y0 + kBorder, layout.cell_width - kBorder,
                    layout.cell_height - kBorder);
     }
+    if (user) frame_user_glyph(canvas, layout, x0, y0);
     draw_label(canvas, label, x0 + layout.label_x, y0 + layout.label_y, sjis_from_cell(c));
     for (int x = 0; x < kGlyphColumns; ++x) {
         for (int y = 0; y < kGlyphRows; ++y) {
@@ -220,7 +236,8 @@ PreviewLayout preview_layout(int glyph_count, int scale) {
     return layout_for(label_font(), glyph_count, scale);
 }
 
-PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale) {
+PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale,
+                                 const UserGlyphs* user) {
     if (scale < kMinPreviewScale || scale > kMaxPreviewScale)
         return PreviewStatus::kScaleOutOfRange;
     const LabelFont label = label_font();
@@ -230,7 +247,9 @@ PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale) {
     int n = 0;
     for (cell c = 0; c < kCellCount; ++c) {
         if (font.set.flags[static_cast<std::size_t>(c)] == 0) continue;
-        draw_cell(canvas, layout, label, n++, c, font.glyphs[static_cast<std::size_t>(c)], scale);
+        const Glyph& glyph = font.glyphs[static_cast<std::size_t>(c)];
+        const Glyph* own = user != nullptr ? find_user_glyph(*user, sjis_from_cell(c)) : nullptr;
+        draw_cell(canvas, layout, label, n++, c, glyph, scale, own != nullptr && *own == glyph);
     }
     // The picture is mostly blank paper, which compresses well anyway: stb's lowest level and
     // no per-row choice of filter take a third less time for a somewhat larger file.

@@ -6,6 +6,7 @@
 #include "font/firmware_text.h"
 #include "font/font_reader.h"
 #include "font/sink.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor {
 
@@ -42,8 +43,10 @@ enum class PreviewStatus {
     kOutOfMemory,      // no memory for the image; errno is ENOMEM
 };
 
-// The whole PNG file into the sink. The one image buffer is allocated for the call.
-PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale);
+// The whole PNG file into the sink. The one image buffer is allocated for the call. A glyph of
+// the font that is the user's glyph of its code gets a thick dark frame inside its cell.
+PreviewStatus write_font_preview(Sink sink, const FontFile& font, int scale,
+                                 const UserGlyphs* user = nullptr);
 
 // Grey levels of the picture of a frame.
 inline constexpr std::uint8_t kFrameInk = 0;

@@ -498,7 +498,10 @@ bool read_glyph(Parser& p, cell c) {
     if (values < kGlyphSize)
         return fail(p, p.token.line, "glyph of 0x%04x has %d values, not %d", code, values,
                     kGlyphSize);
-    if (!is_builtin_glyph(c, glyph)) ++p.out.differing_glyphs;
+    if (!is_builtin_glyph(c, glyph)) {
+        ++(glyph_of(c, Charset::kCp932) != nullptr ? p.out.differing_glyphs
+                                                   : p.out.neither_plane_glyphs);
+    }
     return advance(p);
 }
 
@@ -644,6 +647,7 @@ FontReadResult read_font_source(const char* data, std::size_t size, FontFile& ou
     out.set.flags.fill(0);
     std::fill(out.glyphs.begin(), out.glyphs.end(), Glyph{});
     out.differing_glyphs = 0;
+    out.neither_plane_glyphs = 0;
 
     // Not even its line breaks are counted.
     const bool too_large = size > kMaxFontSourceSize;

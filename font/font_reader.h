@@ -34,6 +34,9 @@ struct FontFile {
     std::array<Glyph, kCellCount> glyphs{};
     // Glyphs of the set that are not the built-in font's: hand edits, or another font.
     int differing_glyphs = 0;
+    // Glyphs of the set at codes the built-in font does not draw in Windows' reading and that are
+    // no glyph of either built-in plane: the user's own characters.
+    int neither_plane_glyphs = 0;
 };
 
 struct FontReadResult {

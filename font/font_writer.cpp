@@ -246,6 +246,8 @@ void put_glyph_line(Output& out, const Glyph& glyph, bool first_on_page, const V
 void put_glyph_arrays(Output& out, const KanjiSet& set, const FontOptions& options) {
     const bool cc_rl = options.cc_rl;
     const ValueTexts& values = options.as_signed ? kSignedValues : kUnsignedValues;
+    static const UserGlyphs kNone;
+    const UserGlyphs& user = options.user_glyphs != nullptr ? *options.user_glyphs : kNone;
     int written = 0;
     int page = 0;
     for (cell c = 0; c < kCellCount; ++c) {
@@ -255,7 +257,7 @@ void put_glyph_arrays(Output& out, const KanjiSet& set, const FontOptions& optio
         // A set holds only cells of the code space, but one built by hand may hold others:
         // those are written blank rather than as another character.
         static constexpr Glyph kBlank{};
-        const Glyph* glyph = glyph_of(c, options.charset);
+        const Glyph* glyph = glyph_of(c, options.charset, user);
         put_glyph_line(out, glyph != nullptr ? *glyph : kBlank, first_on_page, values);
         ++written;
     }

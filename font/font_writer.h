@@ -8,6 +8,7 @@
 #include "font/font_parameters.h"
 #include "font/glyph_table.h"
 #include "font/sink.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor {
 
@@ -24,6 +25,8 @@ struct FontOptions {
     bool cc_rl = false;                 // CC-RL's section directives instead of @@CNSTL
     bool as_signed = false;             // glyph bytes as -128..127
     Charset charset = Charset::kCp932;  // which glyph draws a code
+    // The user's own glyphs, which draw their codes instead; none when null.
+    const UserGlyphs* user_glyphs = nullptr;
 };
 
 // Room for the longest glyph line: "\t,{" + 28 values of up to ",-128" + "}\r\n".

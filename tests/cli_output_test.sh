@@ -21,6 +21,14 @@ printf '\210\240' > "$work/other.c" # 唖
     for entry in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19; do printf '0\r\n'; done
     printf '5\r\n\r\n\r\n\r\n\r\n\210\241\r\n'
 } > "$work/team.ini"
+# A settings file that names a glyph file, and that file.
+{
+    printf '20\r\n'
+    for entry in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19; do printf '0\r\n'; done
+    printf '5\r\nglyphs.bdf\r\n\r\n\r\n\r\n\r\n'
+} > "$work/glyphs.ini"
+printf 'STARTFONT 2.1\nFONT x\nSIZE 14 75 75\nFONTBOUNDINGBOX 14 14 0 -2\nCHARS 0\nENDFONT\n' \
+    > "$work/glyphs.bdf"
 "$cli" generate -o "$work/font.inc" "$work/in.c"
 cp "$work/font.inc" "$work/font.png"
 ln -s in.c "$work/link_to_in.c"
@@ -67,6 +75,12 @@ preview font.png|OUT font.png|FONT font.png
 preview --text A --size 8x8 -o font.inc font.inc|OUT font.inc|FONT font.inc
 preview --text-file in.c --size 8x8 -o in.c font.inc|OUT in.c|FILE in.c
 preview --text-file link_to_in.c --size 8x8 -o in.c font.inc|OUT in.c|FILE link_to_in.c
+generate --glyphs glyphs.bdf -o glyphs.bdf in.c|OUT glyphs.bdf|BDF glyphs.bdf
+generate --glyphs glyphs.bdf -o new.inc --depfile glyphs.bdf in.c|DEP glyphs.bdf|BDF glyphs.bdf
+generate --settings glyphs.ini -o glyphs.bdf in.c|OUT glyphs.bdf|BDF glyphs.bdf
+generate --settings glyphs.ini -o new.inc --preview ./glyphs.bdf in.c|PNG ./glyphs.bdf|BDF glyphs.bdf
+preview --glyphs font.png font.inc|OUT font.png|BDF font.png
+preview --text A --size 8x8 --glyphs in.c -o in.c font.inc|OUT in.c|BDF in.c
 END_OF_CASES
 
 # Several outputs into one device, or one FILE named twice, destroy nothing.

@@ -139,7 +139,7 @@ for args in "--help" "generate --help" "generate -h ascii.txt"; do
     before=$failed
     # shellcheck disable=SC2086
     if run 0 $args; then
-        grep -qF "Usage: glyfor-cli generate [--settings INI] [--cc-rl] [--signed] [--charset NAME] [-o OUT] FILE..." \
+        grep -qF "Usage: glyfor-cli generate [--settings INI] [--glyphs BDF] [--charset NAME] [-o OUT] FILE..." \
             "$work/stdout" ||
             fail "no usage on stdout"
         [ "$(cksum < "$work/Glyfor.inc")" = "$kept" ] || fail "Glyfor.inc was rewritten"

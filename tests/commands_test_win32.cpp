@@ -26,6 +26,7 @@
 #include "charset/registration.h"
 #include "font/font_writer.h"
 #include "font/glyph_table.h"
+#include "font/user_glyphs.h"
 #include "tests/text_support.h"
 #include "tests/ui_driver_win32.h"
 
@@ -764,6 +765,134 @@ TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
               testing::canonical_text(shown + kA, code_space(Charset::kCp932)))
         << "typed, so taken";
     EXPECT_EQ(settings[kRegisteredCount], shown_count);
+}
+
+// A battery at the user-defined code 0xF040, and a glyph file broken in its bitmap's line 17.
+const std::string kUserCode = "\xf0\x40";
+const std::string kGlyphFile =
+    "STARTFONT 2.1\nFONTBOUNDINGBOX 14 14 0 -2\nCHARS 1\nSTARTCHAR battery\nENCODING 61504\n"
+    "BBX 8 13 3 -2\nBITMAP\n3C\nFF\n81\nBD\nBD\n81\nBD\nBD\n81\nBD\nBD\n81\nFF\nENDCHAR\n"
+    "ENDFONT\n";
+const std::string kBrokenGlyphFile =
+    "STARTFONT 2.1\nFONTBOUNDINGBOX 14 14 0 -2\nCHARS 1\nSTARTCHAR battery\nENCODING 61504\n"
+    "BBX 8 13 3 -2\nBITMAP\n3C\nFF\n81\nBD\nBD\n81\nBD\nBD\n81\nBG\nBD\n81\nFF\nENDCHAR\n"
+    "ENDFONT\n";
+
+// The glyph line the writer makes of the battery, as the firmware reads it.
+std::string battery_line() {
+    UserGlyphs user;
+    EXPECT_EQ(read_user_glyphs(kGlyphFile, user).message, "");
+    std::string line = "{";
+    for (std::size_t i = 0; i < kGlyphSize; ++i) {
+        if (i != 0) line += ",";
+        line += std::to_string(user.glyphs.at(0).glyph[kGlyphLineOrder[i]]);
+    }
+    return line + "}";
+}
+
+TEST_F(CommandTest, GlyphFileIsChosenInTheDialogAndCancellingClearsIt) {
+    write_file(path("glyphs.bdf"), kGlyphFile);
+    // なし
+    EXPECT_EQ(text_of(kGlyphPathRow), "\x82\xc8\x82\xb5");
+
+    Seen chosen;
+    EXPECT_EQ(command(kGlyphFileRow, choose(path("glyphs.bdf"), chosen)), 0);
+    EXPECT_TRUE(chosen.dialog);
+    EXPECT_EQ(chosen.file_name, "");
+    EXPECT_EQ(slot(kSlotGlyphPath), path("glyphs.bdf"));
+    EXPECT_EQ(text_of(kGlyphPathRow), path("glyphs.bdf"));
+    on_command(main_window, 0, kLanguageRow);
+    EXPECT_EQ(text_of(kGlyphPathRow), path("glyphs.bdf")) << "a path is no label";
+
+    Seen cancelled;
+    EXPECT_EQ(command(kGlyphFileRow, cancel(cancelled)), 0);
+    // The dialog opens in the chosen file's folder and offers its name.
+    EXPECT_EQ(cancelled.file_name, "glyphs.bdf");
+    EXPECT_EQ(slot(kSlotGlyphPath), "");
+    EXPECT_EQ(text_of(kGlyphPathRow), "none");
+    on_command(main_window, 0, kLanguageRow);
+    EXPECT_EQ(text_of(kGlyphPathRow), "\x82\xc8\x82\xb5");
+}
+
+// The whole way of a user-defined character: chosen glyph file, detected in the input,
+// generated with its glyph, and all of it kept for the next start.
+TEST_F(CommandTest, UserGlyphIsDetectedGeneratedAndKeptAcrossARestart) {
+    write_file(path("glyphs.bdf"), kGlyphFile);
+    write_file(path("menu.txt"), "\"" + kA + kUserCode + "\"\r\n");
+    Seen glyphs;
+    EXPECT_EQ(command(kGlyphFileRow, choose(path("glyphs.bdf"), glyphs)), 0);
+
+    Seen scan;
+    EXPECT_EQ(command(kInputFileRow, choose(path("menu.txt"), scan)), 0);
+    EXPECT_EQ(scan.message, "");
+    EXPECT_EQ(text_of(kDetectedEditRow), kA + kUserCode);
+    EXPECT_EQ(settings[kDetectedCount], 2);
+    on_command(main_window, 0, kAddAllRow);
+    Seen generate;
+    EXPECT_EQ(command(kGenerateRow, choose(path("menu.inc"), generate)), 0);
+    EXPECT_EQ(generate.message, "");
+    const std::string generated = read_file(path("menu.inc"));
+    EXPECT_EQ(index_codes(generated), (std::vector<unsigned>{0x889f, 0xf040}));
+    EXPECT_NE(generated.find("\t," + battery_line() + "\r\n};"), std::string::npos) << generated;
+
+    close_window();
+    const std::string ini = read_file(path("Glyfor.ini"));
+    EXPECT_EQ(saved_slot(ini, kSlotGlyphPath), path("glyphs.bdf"));
+    // The command line takes the glyph file from the saved session and makes the same file.
+    ASSERT_EQ(run_cli("generate --settings Glyfor.ini -o cli.inc"), 0);
+    EXPECT_EQ(without_time(read_file(path("cli.inc"))), without_time(generated));
+
+    reset_state();
+    open_window();
+    EXPECT_EQ(slot(kSlotGlyphPath), path("glyphs.bdf"));
+    EXPECT_EQ(text_of(kGlyphPathRow), path("glyphs.bdf"));
+    EXPECT_EQ(text_of(kRegisteredEditRow), kA + kUserCode);
+    // Sorting before any scan keeps the character only the user's glyph draws.
+    on_command(main_window, 0, kSortRow);
+    EXPECT_EQ(text_of(kRegisteredEditRow), kA + kUserCode);
+    EXPECT_EQ(settings[kRegisteredCount], 2);
+}
+
+TEST_F(CommandTest, BrokenGlyphFileIsReportedAndNothingIsWritten) {
+    struct Case {
+        int language;
+        const char* message;
+    };
+    const Case cases[] = {
+        // 外字ファイルが読めません
+        {0,
+         "\x8a\x4f\x8e\x9a\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x93\xc7\x82\xdf\x82\xdc\x82"
+         "\xb9\x82\xf1\n"},
+        {1, "Can't read the user glyph file.\n"},
+    };
+    write_file(path("glyphs.bdf"), kBrokenGlyphFile);
+    write_file(path("menu.txt"), kA + kUserCode);
+    set_slot(kSlotGlyphPath, path("glyphs.bdf").c_str());
+    const std::string fault = path("glyphs.bdf") + ":17: error: bad hex in bitmap row \"BG\"";
+    for (const Case& c : cases) {
+        settings[kLanguage] = c.language;
+        type(kRegisteredEditRow, kA);
+
+        Seen scan;
+        EXPECT_EQ(command(kInputFileRow, choose(path("menu.txt"), scan, kMessage)), 0);
+        EXPECT_EQ(scan.message, c.message + fault);
+        EXPECT_EQ(scan.caption, "Open error");
+        EXPECT_EQ(text_of(kDetectedEditRow), "") << "nothing was scanned";
+
+        Seen generate;
+        EXPECT_EQ(command(kGenerateRow, choose(path("menu.inc"), generate, kMessage)), 0);
+        EXPECT_EQ(generate.message, c.message + fault);
+        EXPECT_FALSE(file_exists(path("menu.inc")));
+        EXPECT_EQ(slot(kSlotGlyphPath), path("glyphs.bdf")) << "the path stays to be mended";
+    }
+    // A file that is gone is told too.
+    set_slot(kSlotGlyphPath, path("gone.bdf").c_str());
+    Seen gone;
+    EXPECT_EQ(command(kGenerateRow, choose(path("menu.inc"), gone, kMessage)), 0);
+    EXPECT_EQ(gone.message.rfind("Can't read the user glyph file.\n" + path("gone.bdf") + ": ", 0),
+              0u)
+        << gone.message;
+    EXPECT_FALSE(file_exists(path("menu.inc")));
 }
 
 TEST_F(CommandTest, UserSessionSurvivesARestart) {

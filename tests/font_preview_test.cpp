@@ -169,6 +169,49 @@ TEST(FontPreview, DrawsTheGlyphsOfTheFile) {
     EXPECT_EQ(check_cell(image, preview_layout(1, 2), 0, glyph, 2, 0x889f), 0);
 }
 
+// A glyph that is the user's own for its code stands out by a thick frame around its cell; a
+// user glyph the file does not hold, and the cells without one, look as ever.
+TEST(FontPreview, FramesTheUsersOwnGlyphs) {
+    KanjiSet set;
+    for (const SjisCode code : {0x889f, 0x88a0, 0x88a1})
+        set.flags[static_cast<std::size_t>(cell_of(code))] = 1;
+    auto font = font_of(set);
+    Glyph own{};
+    own[0] = 0x01;
+    font->glyphs[static_cast<std::size_t>(cell_of(0x889f))] = own;
+    UserGlyphs user;
+    user.glyphs = {{0x889f, own}, {0x88a0, own}, {0xf040, own}};
+    std::string png;
+    ASSERT_EQ(write_font_preview(testing::string_sink(png), *font, 2, &user), PreviewStatus::kOk);
+    const Image image = decode(png);
+    const PreviewLayout layout = preview_layout(3, 2);
+    // Every pixel of the two-pixel ring just inside the cell's border.
+    const auto framed = [&](int n) {
+        const int x0 = n * layout.cell_width;
+        int dark = 0;
+        int ring = 0;
+        for (int y = 1; y < layout.cell_height; ++y) {
+            for (int x = 1; x < layout.cell_width; ++x) {
+                const bool in_ring =
+                    x <= 2 || y <= 2 || x >= layout.cell_width - 2 || y >= layout.cell_height - 2;
+                if (!in_ring) continue;
+                ++ring;
+                dark += image.dark(x0 + x, y) ? 1 : 0;
+            }
+        }
+        return dark == ring ? 1 : dark == 0 ? 0 : -1;
+    };
+    EXPECT_EQ(framed(0), 1);
+    EXPECT_EQ(framed(1), 0) << "the file's glyph is not the user's";
+    EXPECT_EQ(framed(2), 0);
+    EXPECT_EQ(check_cell(image, layout, 1, glyph_bytes(cell_of(0x88a0)), 2, 0x88a0), 0);
+    // Inside the frame the cell is drawn as any other.
+    const Image plain = decode(preview(*font, 2));
+    for (int y = 3; y < layout.cell_height - 2; ++y)
+        for (int x = 3; x < layout.cell_width - 2; ++x)
+            ASSERT_EQ(image.dark(x, y), plain.dark(x, y)) << x << "," << y;
+}
+
 // Each label digit is the same picture wherever it appears, and differs from other digits.
 TEST(FontPreview, LabelsEachCellWithItsCode) {
     KanjiSet set;

@@ -340,6 +340,27 @@ TEST(FontReader, RejectsRandomBytesWithALineInTheFile) {
     }
 }
 
+// A user's glyph at a user-defined code is none of the built-in font's; one over a built-in
+// character makes that glyph differ.
+TEST(FontReader, CountsTheUsersGlyphsApartFromRedrawnOnes) {
+    Glyph own{};
+    own[0] = 0x01;
+    UserGlyphs user;
+    user.glyphs = {{0x889f, own}, {0xf040, own}, {0xf9fc, own}};
+    KanjiSet set = cells(1410, 1412);
+    for (const SjisCode code : {0xf040, 0xf9fc})
+        set.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))] = 1;
+    FontOptions options;
+    options.user_glyphs = &user;
+    const Read r = read(generate(set, options));
+    ASSERT_TRUE(r.result.ok) << where(r.result);
+    EXPECT_EQ(count_set(r.font->set), 4);
+    EXPECT_EQ(r.font->differing_glyphs, 1);
+    EXPECT_EQ(r.font->neither_plane_glyphs, 2);
+    EXPECT_EQ(r.font->glyphs[static_cast<std::size_t>(cell_from_sjis(0xf9, 0xfc))], own);
+    EXPECT_EQ(r.font->glyphs[1411], glyph_bytes(1411));
+}
+
 TEST(FontReader, CountsAHandEditedGlyphWithoutRejectingIt) {
     std::vector<std::string> lines = split_lines(generate(cells(1410, 1430), {}));
     replace(24, "{0,4,228", "{255,4,228")(lines);

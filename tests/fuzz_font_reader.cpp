@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(parameters.pages == (parameters.count - 1) / parameters.unit + 1 ||
           (parameters.count == 0 && parameters.pages == 1));
     int differing = 0;
+    int neither_plane = 0;
     cell first = -1;
     cell last = -1;
     for (cell c = 0; c < kCellCount; ++c) {
@@ -45,13 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (first < 0) first = c;
         last = c;
-        // A glyph of this tool's either reading is its own; anything else was drawn by hand.
-        const Glyph* cp932 = glyph_of(c, Charset::kCp932);
-        const Glyph* jis2004 = glyph_of(c, Charset::kShiftJis2004);
-        if ((cp932 == nullptr || glyph != *cp932) && (jis2004 == nullptr || glyph != *jis2004))
-            ++differing;
+        if (is_builtin_glyph(c, glyph)) continue;
+        ++(glyph_of(c, Charset::kCp932) != nullptr ? differing : neither_plane);
     }
     check(differing == font->differing_glyphs);
+    check(neither_plane == font->neither_plane_glyphs);
     if (first >= 0) {
         check(parameters.min_code == sjis_from_cell(first));
         check(parameters.max_code == sjis_from_cell(last));

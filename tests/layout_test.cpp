@@ -31,7 +31,7 @@ bool is_whole_sjis(const char* text) {
 }
 
 TEST(ControlTableTest, RowsLieOnTheCanvasAndLabelledControlsHaveBothLabels) {
-    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 21, 22, 23, 24};
+    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 23, 24};
     for (int row = 0; row < kControlRows; ++row) {
         SCOPED_TRACE(row);
         const ControlDef def = row_of(row);
@@ -100,6 +100,31 @@ TEST(ControlTableTest, LanguageButtonNamesTheLanguageItSwitchesTo) {
     EXPECT_STREQ(label(row_of(6), 0),
                  "\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x91\x49\x91\xF0");
     EXPECT_STREQ(label(row_of(6), 1), "Input text file");
+}
+
+// The glyph file's row: its button, and beside it the path, or "none" in either language.
+TEST(ControlTableTest, GlyphFileRowShowsThePathOrNone) {
+    const ControlDef button = row_of(kGlyphFileRow);
+    const ControlDef path = row_of(kGlyphPathRow);
+    // 外字ファイル選択
+    EXPECT_STREQ(label(button, 0),
+                 "\x8A\x4F\x8E\x9A\x83\x74\x83\x40\x83\x43\x83\x8B\x91\x49\x91\xF0");
+    EXPECT_STREQ(label(button, 1), "User glyph file");
+    EXPECT_EQ(button.x1, row_of(kInputFileRow).x1);
+    EXPECT_EQ(button.x2 - button.x1, row_of(kInputFileRow).x2 - row_of(kInputFileRow).x1);
+    EXPECT_LE(button.x2, path.x1);
+    EXPECT_GE(path.y1, button.y1);
+    EXPECT_LE(path.y2, button.y2);
+    EXPECT_TRUE(is_labelled(path));
+
+    reset_state();
+    EXPECT_STREQ(shown_label(path, 0), "\x82\xC8\x82\xB5");  // なし
+    EXPECT_STREQ(shown_label(path, 1), "none");
+    set_slot(kSlotGlyphPath, "C:\\fw\\glyphs & logos.bdf");
+    EXPECT_STREQ(shown_label(path, 0), "C:\\fw\\glyphs & logos.bdf");
+    EXPECT_STREQ(shown_label(path, 1), "C:\\fw\\glyphs & logos.bdf");
+    EXPECT_STREQ(shown_label(button, 1), "User glyph file") << "a button keeps its label";
+    reset_state();
 }
 
 TEST(ControlTableTest, ClassesByKind) {

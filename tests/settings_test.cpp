@@ -170,7 +170,7 @@ void fill_state() {
     const std::int32_t values[kSettingsCount] = {1, -5, 7,     kMax,  kMin, 0,  -7,   42, 9, 0,
                                                  0, 31, 34975, 35005, 1,    28, 2304, 2,  1, 1};
     for (int i = 0; i < kSettingsCount; ++i) settings[static_cast<std::size_t>(i)] = values[i];
-    set_slot(kSlotReserved, "lone LF\nlone CR\rtrailing CR\r");
+    set_slot(kSlotGlyphPath, "lone LF\nlone CR\rtrailing CR\r");
     set_slot(kSlotInputPath, "C:\\\x83\x5C\x81\x5B\x83\x58\\messages.txt");  // C:\ソース\...
     set_slot(kSlotOutputPath, "/home/fw/Glyfor.inc");
     std::string detected;

@@ -240,7 +240,7 @@ TEST_F(WindowTest, EveryControlOfTheTableWithItsIdentifierClassStyleAndRectangle
         EXPECT_EQ(rect.right - rect.left, at.width);
         EXPECT_EQ(rect.bottom - rect.top, at.height);
     }
-    EXPECT_EQ(created, 16);
+    EXPECT_EQ(created, 18);
 }
 
 struct Label {
@@ -260,6 +260,9 @@ const Label kLabels[] = {
     {11, L"登録文字クリア", "Clear registration"},
     {12, L"登録文字整列", "Sort characters"},
     {20, L"文字登録", "characters registered"},
+    {21, L"外字ファイル選択", "User glyph file"},
+    // The glyph file's path, none at a first start.
+    {22, L"なし", "none"},
     {25, L"フォント・データ生成", "Generating font data"},
     {26, L"CC-RLコンパイラ用", "for CC-RL Compiler"},
     {27, L"符号付データ", "Signed data"},

@@ -4,11 +4,11 @@
 // The table follows the code space in Shift_JIS-2004's order: the glyph of a cell is the BDF
 // character whose ENCODING is the JIS code, (ku + 0x20) * 256 + ten + 0x20, of the JIS X 0213
 // character at that cell (x0213_cell), plane 1 for the grid and plane 2 for the rows after it.
-// The 14 pixel rows of the font box become glyph rows 1..14, leaving row 0 blank, and its 14
-// pixel columns become glyph columns 0..13. Cells of the grid without a character in the font
-// stay blank; beyond the grid the table also tells which cells the font has. The output depends
-// only on the BDFs, so regenerating it from the committed fonts must reproduce the committed
-// table byte for byte.
+// Pixels are placed by the one BDF reader (font/bdf_reader.h): the 14 pixel rows of the font box
+// become glyph rows 1..14, and its 14 pixel columns become glyph columns 0..13. Cells of the grid
+// without a character in the font stay blank; beyond the grid the table also tells which cells the
+// font has. The output depends only on the BDFs, so regenerating it from the committed fonts must
+// reproduce the committed table byte for byte.
 //
 // With --half-width it converts the two 7 x 14 fonts of the single-byte characters into the
 // firmware's C source of the half-width font:
@@ -17,7 +17,6 @@
 // of a Kanji glyph, rows placed alike. Every one of the 158 characters must be in its font: a
 // firmware draws whatever byte a run-time string holds, so none may come out blank unnoticed.
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -25,6 +24,7 @@
 
 #include "app/replace_file.h"
 #include "charset/charset.h"
+#include "font/bdf_reader.h"
 #include "font/glyph_table.h"
 
 namespace {
@@ -45,58 +45,11 @@ using ByteGlyphArray = std::array<Glyph, 256>;
 // Which glyph of the table a BDF character fills: its index, or -1 for a character left out.
 using SlotOfEncoding = int (*)(int encoding);
 
-// Font row 0 lands on glyph row 1; glyph rows 0 and 15 stay blank.
-constexpr int kFirstFontRow = 1;
-constexpr int kLastFontRow = 14;
-constexpr int kJisOffset = 0x21;
-
-struct Box {
-    int width = 0;
-    int height = 0;
-    int x_offset = 0;
-    int y_offset = 0;
-};
-
-// Splits off the next whitespace-separated word of the line.
-std::string_view next_word(std::string_view& line) {
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        line = {};
-        return {};
-    }
-    std::size_t end = line.find_first_of(" \t", start);
-    if (end == std::string_view::npos) end = line.size();
-    std::string_view word = line.substr(start, end - start);
-    line.remove_prefix(end);
-    return word;
-}
-
-bool parse_int(std::string_view word, int& value) {
-    if (word.empty()) return false;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return error == std::errc{} && end == word.data() + word.size();
-}
-
-bool parse_box(std::string_view rest, Box& box) {
-    return parse_int(next_word(rest), box.width) && parse_int(next_word(rest), box.height) &&
-           parse_int(next_word(rest), box.x_offset) && parse_int(next_word(rest), box.y_offset) &&
-           box.width >= 0 && box.height >= 0 && next_word(rest).empty();
-}
-
-int hex_value(char digit) {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-    return -1;
-}
-
 // The cell of a JIS code of the plane, or -1 when the code lies outside the 94 x 94 grid.
 int cell_of_encoding(int plane, int encoding) {
-    int row = (encoding >> 8) - kJisOffset;
-    int col = (encoding & 0xFF) - kJisOffset;
-    if (encoding < 0 || row < 0 || row >= glyfor::kGridRows || col < 0 || col >= glyfor::kGridCols)
-        return -1;
-    return glyfor::x0213_cell(plane, row + 1, col + 1);
+    const int place = glyfor::cell_of_jis_code(encoding);
+    if (place < 0) return -1;
+    return glyfor::x0213_cell(plane, place / glyfor::kGridCols + 1, place % glyfor::kGridCols + 1);
 }
 
 int plane1_slot(int encoding) {
@@ -115,110 +68,23 @@ int kana_slot(int encoding) {
     return encoding >= kKanaFirst && encoding <= kKanaLast ? encoding : -1;
 }
 
-void set_pixel(Glyph& glyph, int x, int y) {
-    glyph[static_cast<std::size_t>(2 * x + y / 8)] |= static_cast<std::uint8_t>(1u << (y % 8));
-}
-
-// Hands out the lines of the text one by one, CR LF read as LF, counting them for messages.
-class Reader {
-  public:
-    explicit Reader(std::string_view text) : text_(text) {}
-
-    bool next_line(std::string_view& line) {
-        if (pos_ >= text_.size()) return false;
-        std::size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(pos_, end - pos_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ = end + 1;
-        ++line_number_;
-        return true;
-    }
-    int line_number() const { return line_number_; }
-
-  private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_number_ = 0;
-};
-
-std::string at_line(const Reader& reader, const std::string& message) {
-    return "line " + std::to_string(reader.line_number()) + ": " + message;
-}
-
-// Reads the BITMAP rows of one character into the glyph, placed by the character's box
-// relative to the font box, whose ink must lie within `columns` columns.
-std::string read_bitmap(Reader& reader, const Box& font, const Box& box, int columns,
-                        Glyph& glyph) {
-    const std::size_t digits = static_cast<std::size_t>((box.width + 7) / 8 * 2);
-    const int font_top = font.y_offset + font.height - 1;
-    for (int i = 0; i < box.height; ++i) {
-        std::string_view line;
-        if (!reader.next_line(line)) return at_line(reader, "bitmap ends early");
-        std::string_view row = next_word(line);
-        if (row.size() < digits || row.size() % 2 != 0 || !next_word(line).empty())
-            return at_line(reader, "bitmap row is not " + std::to_string(digits) + " hex digits");
-        const int y = kFirstFontRow + font_top - (box.y_offset + box.height - 1 - i);
-        for (int bit = 0; bit < box.width; ++bit) {
-            int nibble = hex_value(row[static_cast<std::size_t>(bit / 4)]);
-            if (nibble < 0) return at_line(reader, "bitmap row is not hex");
-            if ((nibble & (8 >> (bit % 4))) == 0) continue;
-            const int x = box.x_offset - font.x_offset + bit;
-            if (x < 0 || x >= columns || y < kFirstFontRow || y > kLastFontRow)
-                return at_line(reader,
-                               "pixel outside the " + std::to_string(columns) + " x 14 font box");
-            set_pixel(glyph, x, y);
-        }
-        for (std::size_t d = static_cast<std::size_t>(box.width + 3) / 4; d < row.size(); ++d)
-            if (hex_value(row[d]) < 0) return at_line(reader, "bitmap row is not hex");
-    }
-    return {};
-}
-
 // Fills the glyphs of the table that slot_of gives from BDF text, marking each in `seen`;
 // the others are left as they are. Returns an empty string on success, else a message naming
 // the offending line.
 std::string parse_bdf(std::string_view text, SlotOfEncoding slot_of, int columns,
                       std::span<Glyph> table, std::span<bool> seen) {
-    Reader reader(text);
-    Box font;
-    bool have_font_box = false;
-    bool in_char = false;
-    int encoding = -1;
-    Box box;
-    bool have_box = false;
-    std::string_view line;
-    while (reader.next_line(line)) {
-        std::string_view rest = line;
-        std::string_view keyword = next_word(rest);
-        if (keyword == "FONTBOUNDINGBOX") {
-            if (!parse_box(rest, font)) return at_line(reader, "bad FONTBOUNDINGBOX");
-            have_font_box = true;
-        } else if (keyword == "STARTCHAR") {
-            if (!have_font_box) return at_line(reader, "STARTCHAR before FONTBOUNDINGBOX");
-            in_char = true;
-            encoding = -1;
-            have_box = false;
-        } else if (keyword == "ENCODING" && in_char) {
-            if (!parse_int(next_word(rest), encoding)) return at_line(reader, "bad ENCODING");
-        } else if (keyword == "BBX" && in_char) {
-            if (!parse_box(rest, box)) return at_line(reader, "bad BBX");
-            have_box = true;
-        } else if (keyword == "BITMAP" && in_char) {
-            if (!have_box) return at_line(reader, "BITMAP before BBX");
-            const int c = slot_of(encoding);
-            Glyph scratch{};
-            Glyph& glyph = c < 0 ? scratch : table[static_cast<std::size_t>(c)];
-            if (c >= 0 && seen[static_cast<std::size_t>(c)])
-                return at_line(reader, "ENCODING " + std::to_string(encoding) + " twice");
-            if (c >= 0) seen[static_cast<std::size_t>(c)] = true;
-            std::string error = read_bitmap(reader, font, box, columns, glyph);
-            if (!error.empty()) return error;
-        } else if (keyword == "ENDCHAR") {
-            in_char = false;
-        }
+    glyfor::BdfFont font;
+    const glyfor::BdfError error = glyfor::read_bdf(text, columns, font);
+    if (!error.message.empty()) return std::to_string(error.line) + ": error: " + error.message;
+    for (const glyfor::BdfChar& c : font.chars) {
+        const int slot = slot_of(c.encoding);
+        if (slot < 0) continue;
+        if (seen[static_cast<std::size_t>(slot)])
+            return std::to_string(c.encoding_line) + ": error: ENCODING " +
+                   std::to_string(c.encoding) + " twice";
+        seen[static_cast<std::size_t>(slot)] = true;
+        table[static_cast<std::size_t>(slot)] = c.glyph;
     }
-    if (in_char) return at_line(reader, "missing ENDCHAR");
     return {};
 }
 
@@ -372,7 +238,7 @@ bool read_font(const char* path, SlotOfEncoding slot_of, int columns, std::span<
     }
     std::string error = parse_bdf(text, slot_of, columns, table, seen);
     if (!error.empty()) {
-        std::fprintf(stderr, "bdf2glyphs: %s: %s\n", path, error.c_str());
+        std::fprintf(stderr, "bdf2glyphs: %s:%s\n", path, error.c_str());
         return false;
     }
     return true;

@@ -12,7 +12,7 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--literals] [--charset NAME] [--exact] [-q] FILE...\n",
+    "check --font FONT [--glyphs BDF] [--literals] [--charset NAME] [--exact] [-q] FILE...\n",
     "check      Checks that the font file FONT shows every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 (U+4E9C) is not in FONT. So is a character\n"
@@ -20,6 +20,7 @@ const CommandHelp kCheckHelp = {
     "           The last line tells how many are missing, dropped and blank, and how many\n"
     "           characters of FONT no FILE uses (28 bytes each). -q turns off only the\n"
     "           warnings; the errors stay.\n"
+    "  --glyphs BDF  the user's own glyphs: their user-defined codes are characters too\n"
     "  --exact    a character of FONT that no FILE uses is an error too: FONT: error: ...\n",
     true,
 };
@@ -37,6 +38,7 @@ void report_unused(const std::string& font, const KanjiSet& unused, const Diagno
 }  // namespace
 
 void declare_check(CLI::App& command, CheckOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--font", options.font);
     command.add_flag("--literals", options.literals);
     command.add_flag("--exact", options.exact);
@@ -48,6 +50,10 @@ void declare_check(CLI::App& command, CheckOptions& options) {
 int run_check(const CheckOptions& options) {
     if (options.font.empty()) return usage_error("check needs --font FONT");
     if (options.inputs.empty()) return usage_error("check needs at least one input FILE");
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
+        return code;
+    }
     Charset charset = Charset::kCp932;
     if (const int code = parse_charset(options.charset, Settings{}, charset); code != kExitOk)
         return code;
@@ -63,11 +69,10 @@ int run_check(const CheckOptions& options) {
     d->blank_source = options.font;
     d->font = &font->set;
     d->font_path = options.font;
+    // A code FONT holds is a character even without the glyph file it was drawn from.
+    const ScanRules rules{options.literals, !options.quiet, charset, &glyphs, &font->set};
     KanjiSet used;
-    if (const int code =
-            scan_inputs(options.inputs, ScanRules{options.literals, !options.quiet, charset}, *d,
-                        used, nullptr);
-        code != kExitOk) {
+    if (const int code = scan_inputs(options.inputs, rules, *d, used, nullptr); code != kExitOk) {
         return code;
     }
     const KanjiSet unused_cells = unregistered_cells(font->set, used);

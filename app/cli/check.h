@@ -15,6 +15,7 @@ namespace glyfor::cli {
 
 struct CheckOptions {
     std::string font;
+    std::string glyphs;  // the user glyph file
     bool literals = false;
     bool exact = false;
     bool quiet = false;

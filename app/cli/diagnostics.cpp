@@ -66,11 +66,13 @@ void diagnose(void* context, const CharPosition& at) {
     report(d, at, "warning", "has a blank glyph in " + d.blank_source);
 }
 
-std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset) {
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset,
+                                                 const UserGlyphs& user) {
     auto d = std::make_unique<Diagnostics>();
     d->charset = charset;
     d->reading = reading;
     for (cell c = 1; c < kCellCount; ++c) {
+        if (find_user_glyph(user, sjis_from_cell(c)) != nullptr) continue;
         const Glyph* glyph = glyph_of(c, reading);
         d->blank.flags[static_cast<std::size_t>(c)] = glyph != nullptr && is_blank(*glyph) ? 1 : 0;
     }

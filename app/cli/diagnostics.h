@@ -13,6 +13,7 @@
 #include "charset/char_positions.h"
 #include "charset/charset.h"
 #include "font/glyph_table.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor::cli {
 
@@ -45,8 +46,11 @@ struct Diagnostics {
 // left out.
 KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet& members);
 // The diagnostics of scan and generate: blank glyphs are those of the built-in font under the
-// reading of the codes.
-std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset);
+// reading of the codes, less those the user drew over: a blank user glyph is what the user asked
+// for.
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading = Charset::kCp932,
+                                                 MessageCharset charset = MessageCharset::kNone,
+                                                 const UserGlyphs& user = UserGlyphs{});
 
 // The context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);

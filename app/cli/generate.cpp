@@ -17,8 +17,9 @@ namespace glyfor::cli {
 
 const CommandHelp kGenerateHelp = {
     "generate",
-    "generate [--settings INI] [--cc-rl] [--signed] [--charset NAME] [-o OUT] FILE...\n"
-    "generate ... [--literals] [-q] [--preview PNG [--scale N]] [--depfile DEP] FILE...\n",
+    "generate [--settings INI] [--glyphs BDF] [--charset NAME] [-o OUT] FILE...\n"
+    "generate ... [--cc-rl] [--signed] [--literals] [-q] [--depfile DEP] FILE...\n"
+    "generate ... [--preview PNG [--scale N]] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
     "           Without FILEs, INI is needed and gives all of them. OUT is replaced only by\n"
@@ -28,8 +29,10 @@ const CommandHelp kGenerateHelp = {
     "  --signed   glyph bytes printed as signed values (-128..127)\n"
     "             (either one is also on when INI has it on)\n"
     "  -o OUT     the file to write\n"
+    "  --glyphs BDF  the user's own glyphs, a BDF font: they add user-defined characters\n"
+    "             and replace built-in glyphs of their codes (INI's file when not given)\n"
     "  --preview PNG  also draws the file just written, read back, as preview does\n"
-    "  --depfile DEP  also writes DEP for make and ninja, OUT: INI FILE..., names quoted\n"
+    "  --depfile DEP  also writes DEP for make and ninja, OUT: INI BDF FILE..., names quoted\n"
     "                 as gcc -MD quotes them\n"
     "  The banner shows the local time, or the UTC time of SOURCE_DATE_EPOCH (seconds since\n"
     "  1970-01-01) when that is set.\n",
@@ -83,6 +86,7 @@ int write_font(const std::string& path, const KanjiSet& set, const FontOptions& 
 }  // namespace
 
 void declare_generate(CLI::App& command, GenerateOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--settings", options.settings_file);
     command.add_flag("--cc-rl", options.cc_rl);
     command.add_flag("--signed", options.as_signed);
@@ -111,6 +115,7 @@ int run_generate(const GenerateOptions& options) {
     if (!options.preview.empty()) named.push_back({"PNG", options.preview, true});
     if (!options.depfile.empty()) named.push_back({"DEP", options.depfile, true});
     if (!options.settings_file.empty()) named.push_back({"INI", options.settings_file, false});
+    if (!options.glyphs.empty()) named.push_back({"BDF", options.glyphs, false});
     for (const std::string& input : options.inputs) named.push_back({"FILE", input, false});
     if (const int code = refuse_shared_files(named); code != kExitOk) return code;
     LocalTime when{};
@@ -119,21 +124,31 @@ int run_generate(const GenerateOptions& options) {
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
         return code;
     }
+    // The glyph file that INI names is known only now; it is an input like the others.
+    const std::string glyph_path = user_glyph_path(options.glyphs, state.get());
+    if (options.glyphs.empty() && !glyph_path.empty()) {
+        named.push_back({"BDF", glyph_path, false});
+        if (const int code = refuse_shared_files(named); code != kExitOk) return code;
+    }
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(glyph_path, nullptr, glyphs); code != kExitOk) {
+        return code;
+    }
     // As the window does it: each file is scanned, then all it detected is added.
     Charset charset = Charset::kCp932;
     if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
         return code;
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                          charset};
-    const auto diagnostics = builtin_diagnostics(rules.charset, message_charset());
-    KanjiSet set = registered_of(*state, rules.charset);
+                          charset, &glyphs};
+    const auto diagnostics = builtin_diagnostics(rules.charset, message_charset(), glyphs);
+    KanjiSet set = registered_of(*state, rules.charset, glyphs);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);
         code != kExitOk) {
         return code;
     }
     const FontOptions font_options{options.cc_rl || state->values[kOptionCcRl] != 0,
                                    options.as_signed || state->values[kOptionSigned] != 0,
-                                   rules.charset};
+                                   rules.charset, &glyphs};
     // The bytes are kept only for a preview.
     std::string written;
     if (const int code = write_font(options.output, set, font_options, when,
@@ -149,13 +164,15 @@ int run_generate(const GenerateOptions& options) {
         if (const int code = load_font(options.output, written, *font); code != kExitOk) {
             return code;
         }
-        if (const int code = write_preview(options.preview, *font, scale); code != kExitOk) {
+        if (const int code = write_preview(options.preview, *font, scale, &glyphs);
+            code != kExitOk) {
             return code;
         }
     }
     if (options.depfile.empty()) return kExitOk;
     std::vector<std::string> sources;
     if (!options.settings_file.empty()) sources.push_back(options.settings_file);
+    if (!glyph_path.empty()) sources.push_back(glyph_path);
     sources.insert(sources.end(), options.inputs.begin(), options.inputs.end());
     const std::string text = depfile_text(options.output, sources);
     return write_output(options.depfile, [&](Sink sink) {

@@ -16,6 +16,7 @@ namespace glyfor::cli {
 
 struct GenerateOptions {
     std::string settings_file;
+    std::string glyphs;  // the user glyph file
     bool cc_rl = false;
     bool as_signed = false;
     bool literals = false;

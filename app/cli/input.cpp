@@ -4,9 +4,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "app/cli/output.h"
 #include "app/settings.h"
+#include "app/user_glyph_file.h"
 #include "charset/literal_scanner.h"
 #include "charset/registration.h"
 #include "charset/sjis_scanner.h"
@@ -69,14 +71,31 @@ int parse_charset(const std::string& name, const Settings& values, Charset& char
     return usage_error("--charset must be cp932 or shift_jis_2004");
 }
 
-KanjiSet registered_of(const SavedState& state, Charset charset) {
+KanjiSet registered_of(const SavedState& state, Charset charset, const UserGlyphs& user) {
     KanjiSet set;
-    parse_set_text(state.slots[kSlotRegistered].data(), code_space(charset), set);
+    const auto space = std::make_unique<CodeSpace>(code_space(charset, user));
+    parse_set_text(state.slots[kSlotRegistered].data(), *space, set);
     return set;
 }
 
 int read_font_file(const std::string& path, std::string& bytes) {
     return read_whole_file(path, kMaxFontSourceSize, "font file", bytes);
+}
+
+std::string user_glyph_path(const std::string& option, const SavedState* state) {
+    if (!option.empty() || state == nullptr) return option;
+    return state->slots[kSlotGlyphPath].data();
+}
+
+int load_user_glyphs(const std::string& option, const SavedState* state, UserGlyphs& glyphs) {
+    const std::string path = user_glyph_path(option, state);
+    glyphs.glyphs.clear();
+    if (path.empty()) return kExitOk;
+    const GlyphFileResult result = read_user_glyph_file(path.c_str(), glyphs);
+    if (result.read_error != 0) return file_error(path, result.read_error);
+    if (result.ok()) return kExitOk;
+    std::fprintf(stderr, "%s\n", glyph_file_error_text(path.c_str(), result).c_str());
+    return kExitFileError;
 }
 
 int load_font(const std::string& path, const std::string& bytes, FontFile& font) {
@@ -91,6 +110,11 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
     if (font.differing_glyphs > 0) {
         std::fprintf(stderr, "%s: note: %d glyphs differ from the built-in font\n", path.c_str(),
                      font.differing_glyphs);
+    }
+    // User glyphs (--glyphs), or characters drawn into the file by other means.
+    if (font.neither_plane_glyphs > 0) {
+        std::fprintf(stderr, "%s: note: %d glyphs come from neither built-in plane\n", path.c_str(),
+                     font.neither_plane_glyphs);
     }
     return kExitOk;
 }
@@ -124,6 +148,12 @@ KanjiSet watched_cells(const ScanRules& rules, const Diagnostics& d) {
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
                 KanjiSet& seen, KanjiSet* plain) {
     static std::array<unsigned char, kScanBlockSize> block;
+    static const UserGlyphs kNone;
+    auto space_of_rules = std::make_unique<CodeSpace>(
+        code_space(rules.charset, rules.user_glyphs != nullptr ? *rules.user_glyphs : kNone));
+    if (rules.more_cells != nullptr)
+        space_of_rules->cells = union_of(space_of_rules->cells, *rules.more_cells);
+    const CodeSpace& space = *space_of_rules;
     for (const std::string& path : inputs) {
         std::FILE* stream = std::fopen(path.c_str(), "rb");
         if (stream == nullptr) return file_error(path, errno);
@@ -136,7 +166,6 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;
         FirstPlaces places(!rereadable);
         const KanjiSet watched = watched_cells(rules, d);
-        const CodeSpace& space = code_space(rules.charset);
         SjisScanner scanner(space);
         SjisScanner outside(space);
         LiteralScanner literal_scanner(space);

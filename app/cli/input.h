@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "charset/charset.h"
 #include "font/font_reader.h"
+#include "font/user_glyphs.h"
 
 namespace glyfor::cli {
 
@@ -35,8 +36,16 @@ int load_saved_state(const std::string& path, SavedState& state);
 // the settings file chose. A usage error for any other name.
 int parse_charset(const std::string& name, const Settings& values, Charset& charset);
 
-// The registered characters of the state, those the reading's code space holds.
-KanjiSet registered_of(const SavedState& state, Charset charset);
+// The registered characters of the state, those the code space of the reading and the user's
+// glyphs holds.
+KanjiSet registered_of(const SavedState& state, Charset charset, const UserGlyphs& user);
+
+// The path of the user glyph file: --glyphs when given, else the one the settings file names
+// (slot 0), else empty.
+std::string user_glyph_path(const std::string& option, const SavedState* state);
+// The user glyph file: --glyphs when given, else the one the settings file names (slot 0),
+// else none. A file that cannot be read or has a fault is told on stderr.
+int load_user_glyphs(const std::string& option, const SavedState* state, UserGlyphs& glyphs);
 
 // A font file read with the reader, its faults told as compilers tell them.
 int load_font(const std::string& path, const std::string& bytes, FontFile& font);
@@ -46,6 +55,8 @@ struct ScanRules {
     bool literals = false;              // only the characters inside string and character literals
     bool warnings = true;               // where characters are lost; -q turns them off
     Charset charset = Charset::kCp932;  // how codes are read, and so which ones are characters
+    const UserGlyphs* user_glyphs = nullptr;  // whose codes are characters too
+    const KanjiSet* more_cells = nullptr;     // characters besides the code space: FONT's
 };
 
 // The cells of every input, added to `seen` (and with the literal rules, every cell outside

@@ -16,14 +16,17 @@ namespace glyfor::cli {
 
 const CommandHelp kPreviewHelp = {
     "preview",
-    "preview [--scale N] [-o OUT.png] FONT\n"
-    "preview --text TEXT | --text-file FILE --size WxH [--at X,Y] [--scale N] -o OUT.png FONT\n",
+    "preview [--glyphs BDF] [--scale N] [-o OUT.png] FONT\n"
+    "preview --text TEXT | --text-file FILE --size WxH [--at X,Y] [--glyphs BDF] [--scale N] "
+    "-o OUT.png FONT\n",
     "preview    Draws every glyph of the font file FONT as a PNG, 16 to a row in JIS order,\n"
     "           each labelled with its code; a blank glyph has a grey, hatched cell.\n"
     "           With --text or --text-file, draws the text instead as the firmware draws it\n"
     "           with FONT: by the firmware's own drawer (font_text.c) and readers, into a\n"
     "           W x H frame. A character that has no glyph gets a grey, hatched cell and a\n"
     "           warning.\n"
+    "  --glyphs BDF  the user's own glyphs: FONT's glyphs that are theirs get a thick border;\n"
+    "             with a text, they are drawn over FONT's as generate --glyphs writes them\n"
     "  --scale N  pixels per glyph dot or frame pixel, 1..8 (default 3); above 1 each frame\n"
     "             pixel is a dot with a thin gap, as on an LCD\n"
     "  -o OUT     the picture (default FONT with its extension replaced by .png; required\n"
@@ -37,9 +40,10 @@ const CommandHelp kPreviewHelp = {
     false,
 };
 
-int write_preview(const std::string& path, const FontFile& font, int scale) {
-    return write_output(path, [&font, scale](Sink sink) {
-        return write_font_preview(sink, font, scale) == PreviewStatus::kOk;
+int write_preview(const std::string& path, const FontFile& font, int scale,
+                  const UserGlyphs* user) {
+    return write_output(path, [&font, scale, user](Sink sink) {
+        return write_font_preview(sink, font, scale, user) == PreviewStatus::kOk;
     });
 }
 
@@ -55,6 +59,7 @@ int parse_scale(const std::string& text, int& scale) {
 }
 
 void declare_preview(CLI::App& command, PreviewOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--scale", options.scale);
     command.add_option("-o", options.output);
     command.add_option("--text", options.text);
@@ -169,7 +174,12 @@ int run_text_preview(const PreviewOptions& options) {
     const std::string& path = options.inputs.front();
     std::vector<NamedFile> files = {{"OUT", options.output, true}, {"FONT", path, false}};
     if (!options.text_file.empty()) files.push_back({"FILE", options.text_file, false});
+    if (!options.glyphs.empty()) files.push_back({"BDF", options.glyphs, false});
     if (const int code = refuse_shared_files(files); code != kExitOk) return code;
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
+        return code;
+    }
     std::string text;
     if (!options.text.empty()) {
         const TerminalText typed = shift_jis_from_terminal(options.text.back(), argument_charset());
@@ -184,6 +194,8 @@ int run_text_preview(const PreviewOptions& options) {
     if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
+    // The frame the firmware draws once FONT is generated again with these glyphs.
+    put_user_glyphs(glyphs, *font);
     const TextFrame frame = draw_firmware_text(*font, text, width, height, x, y);
     warn_blank_cells(frame, text, options.text_file, path);
     if (!options.text_file.empty()) note_text_end(text, options.text_file);
@@ -203,15 +215,18 @@ int run_preview(const PreviewOptions& options) {
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
     const std::string& path = options.inputs.front();
     const std::string output = options.output.empty() ? default_preview_path(path) : options.output;
-    if (const int code = refuse_shared_files({{"OUT", output, true}, {"FONT", path, false}});
-        code != kExitOk) {
+    std::vector<NamedFile> files = {{"OUT", output, true}, {"FONT", path, false}};
+    if (!options.glyphs.empty()) files.push_back({"BDF", options.glyphs, false});
+    if (const int code = refuse_shared_files(files); code != kExitOk) return code;
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
         return code;
     }
     std::string bytes;
     if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
     if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
-    return write_preview(output, *font, scale);
+    return write_preview(output, *font, scale, &glyphs);
 }
 
 }  // namespace glyfor::cli

@@ -18,6 +18,7 @@ namespace glyfor::cli {
 struct PreviewOptions {
     std::string scale = std::to_string(kDefaultPreviewScale);
     std::string output;
+    std::string glyphs;  // the user glyph file
     std::vector<std::string> inputs;
     // A text drawn into a frame instead of the glyphs: typed, or in a file.
     std::vector<std::string> text;
@@ -33,6 +34,7 @@ int run_preview(const PreviewOptions& options);
 // The value of --scale: a number in range and nothing else, no sign or blank.
 int parse_scale(const std::string& text, int& scale);
 // The preview PNG, replaced as a whole like the font file.
-int write_preview(const std::string& path, const FontFile& font, int scale);
+int write_preview(const std::string& path, const FontFile& font, int scale,
+                  const UserGlyphs* user = nullptr);
 
 }  // namespace glyfor::cli

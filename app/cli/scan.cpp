@@ -14,14 +14,17 @@ namespace glyfor::cli {
 
 const CommandHelp kScanHelp = {
     "scan",
-    "scan [--settings INI] [--literals] [--charset NAME] [-q] FILE...\n",
+    "scan [--settings INI] [--glyphs BDF] [--literals] [--charset NAME] [-q] FILE...\n",
     "scan       Prints the characters of the FILEs that are not registered in INI to stdout\n"
     "           as Shift-JIS text in JIS order, 30 to a CR LF line, and their number to\n"
-    "           stderr; with --literals also how many were skipped as only outside literals.\n",
+    "           stderr; with --literals also how many were skipped as only outside literals.\n"
+    "  --glyphs BDF  the user's own glyphs: their user-defined codes are characters too\n"
+    "             (INI's file when not given)\n",
     true,
 };
 
 void declare_scan(CLI::App& command, ScanOptions& options) {
+    command.add_option("--glyphs", options.glyphs);
     command.add_option("--settings", options.settings_file);
     command.add_flag("--literals", options.literals);
     command.add_flag("-q", options.quiet);
@@ -35,12 +38,16 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
         return code;
     }
+    UserGlyphs glyphs;
+    if (const int code = load_user_glyphs(options.glyphs, state.get(), glyphs); code != kExitOk) {
+        return code;
+    }
     Charset charset = Charset::kCp932;
     if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
         return code;
     const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                          charset};
-    const auto diagnostics = builtin_diagnostics(rules.charset, message_charset());
+                          charset, &glyphs};
+    const auto diagnostics = builtin_diagnostics(rules.charset, message_charset(), glyphs);
     KanjiSet seen;
     KanjiSet plain;
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, seen,
@@ -48,7 +55,7 @@ int run_scan(const ScanOptions& options) {
         code != kExitOk) {
         return code;
     }
-    const KanjiSet registered = registered_of(*state, rules.charset);
+    const KanjiSet registered = registered_of(*state, rules.charset, glyphs);
     const KanjiSet detected = unregistered_cells(seen, registered);
     const auto text = std::make_unique<std::array<char, kMaxSetTextSize>>();
     const std::size_t length = build_set_text(detected, text->data());

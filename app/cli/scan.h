@@ -15,6 +15,7 @@ namespace glyfor::cli {
 
 struct ScanOptions {
     std::string settings_file;
+    std::string glyphs;  // the user glyph file
     bool literals = false;
     bool quiet = false;
     std::string charset;

@@ -1,0 +1,45 @@
+#include "app/user_glyph_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/state.h"
+
+namespace glyfor {
+
+GlyphFileResult read_user_glyph_file(const char* path, UserGlyphs& out) {
+    out.glyphs.clear();
+    GlyphFileResult result;
+    std::FILE* stream = std::fopen(path, "rb");
+    if (stream == nullptr) {
+        result.read_error = errno != 0 ? errno : ENOENT;
+        return result;
+    }
+    std::string text;
+    char block[16384];
+    std::size_t n = 0;
+    errno = 0;
+    while ((n = std::fread(block, 1, sizeof block, stream)) > 0) text.append(block, n);
+    if (std::ferror(stream) != 0) result.read_error = errno != 0 ? errno : EIO;
+    std::fclose(stream);
+    if (result.read_error != 0) return result;
+    result.fault = read_user_glyphs(text, out);
+    return result;
+}
+
+GlyphFileResult load_slot_user_glyphs() {
+    const char* path = text_slots[kSlotGlyphPath].data();
+    if (path[0] == '\0') {
+        user_glyphs.glyphs.clear();
+        return {};
+    }
+    return read_user_glyph_file(path, user_glyphs);
+}
+
+std::string glyph_file_error_text(const char* path, const GlyphFileResult& result) {
+    if (result.read_error != 0) return std::string(path) + ": " + std::strerror(result.read_error);
+    return bdf_error_text(path, result.fault);
+}
+
+}  // namespace glyfor
