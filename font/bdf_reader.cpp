@@ -78,8 +78,12 @@ class Lines {
     int number_ = 0;
 };
 
+// Built by appends, which GCC 12's -Wrestrict does not misread for MinGW.
 std::string quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    std::string text = "\"";
+    text.append(name);
+    text += '"';
+    return text;
 }
 
 // The extent of a glyph's ink in glyph coordinates, which may lie outside the glyph.
