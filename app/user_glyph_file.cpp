@@ -1,5 +1,6 @@
 #include "app/user_glyph_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +21,20 @@ GlyphFileResult read_user_glyph_file(const char* path, UserGlyphs& out) {
     char block[16384];
     std::size_t n = 0;
     errno = 0;
-    while ((n = std::fread(block, 1, sizeof block, stream)) > 0) text.append(block, n);
+    // One byte past the limit tells a file that is too large.
+    while (
+        text.size() <= kMaxUserGlyphFileSize &&
+        (n = std::fread(block, 1, std::min(sizeof block, kMaxUserGlyphFileSize + 1 - text.size()),
+                        stream)) > 0) {
+        text.append(block, n);
+    }
     if (std::ferror(stream) != 0) result.read_error = errno != 0 ? errno : EIO;
     std::fclose(stream);
     if (result.read_error != 0) return result;
+    if (text.size() > kMaxUserGlyphFileSize) {
+        result.too_large = true;
+        return result;
+    }
     result.fault = read_user_glyphs(text, out);
     return result;
 }
@@ -39,6 +50,10 @@ GlyphFileResult load_slot_user_glyphs() {
 
 std::string glyph_file_error_text(const char* path, const GlyphFileResult& result) {
     if (result.read_error != 0) return std::string(path) + ": " + std::strerror(result.read_error);
+    if (result.too_large) {
+        return std::string(path) + ": larger than " + std::to_string(kMaxUserGlyphFileSize) +
+               " bytes, more than any glyph file holds";
+    }
     return bdf_error_text(path, result.fault);
 }
 

@@ -523,7 +523,7 @@ cmp -s "$work/window.ini.inc" "$work/no_break.ini.inc" ||
 done_case "$before"
 unset SOURCE_DATE_EPOCH
 
-# A FONT or INI larger than any the tool or the window writes is refused with exit 1 after
+# A FONT, INI or glyph file larger than any the tool, the window or an editor writes is refused with exit 1 after
 # little more than its limit was read: a sparse file of 2 GB, and a device that never ends.
 truncate -s 2G "$work/sparse.inc"
 while IFS='|' read -r name args; do
@@ -542,6 +542,9 @@ sparse.inc|check --font sparse.inc ascii.txt
 sparse.inc|preview -o zero.png sparse.inc
 /dev/zero|generate --settings /dev/zero -o zero.inc ascii.txt
 sparse.inc|scan --settings sparse.inc ascii.txt
+/dev/zero|generate --glyphs /dev/zero -o zero.inc ascii.txt
+sparse.inc|check --glyphs sparse.inc --font sparse.inc ascii.txt
+sparse.inc|preview --glyphs sparse.inc -o zero.png /dev/null
 END_OF_CASES
 rm -f "$work/sparse.inc"
 # Endless line breaks from a pipe: past 2^31 of them a line number would overflow.

@@ -94,6 +94,11 @@ int load_user_glyphs(const std::string& option, const SavedState* state, UserGly
     const GlyphFileResult result = read_user_glyph_file(path.c_str(), glyphs);
     if (result.read_error != 0) return file_error(path, result.read_error);
     if (result.ok()) return kExitOk;
+    if (result.too_large) {
+        std::fprintf(stderr, "%s: %s\n", kProgram,
+                     glyph_file_error_text(path.c_str(), result).c_str());
+        return kExitFileError;
+    }
     std::fprintf(stderr, "%s\n", glyph_file_error_text(path.c_str(), result).c_str());
     return kExitFileError;
 }

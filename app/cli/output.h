@@ -30,7 +30,8 @@ int usage_error(const std::string& message);
 int file_error(const std::string& path, int error);
 // file_error for a file being replaced, with the reason for a link it would not follow.
 int replacement_error(const FileReplacement& file, int error);
-// A file that a command names: the word for it in the usage (OUT, PNG, FONT, INI, FILE)
+// A file that a command names: the word for it in the usage (OUT, PNG, DEP, FONT, INI, BDF,
+// FILE)
 // and whether the command writes it.
 struct NamedFile {
     const char* role;
