@@ -56,7 +56,7 @@ void append_kanji(std::string& out, Random& random, std::uint32_t count) {
 // Characters worth a warning: those with a blank glyph in the built-in font, and user-defined
 // ones, taken in turn.
 std::vector<SjisCode> warned_codes() {
-    const auto d = cli::builtin_diagnostics();
+    const auto d = cli::builtin_diagnostics(Charset::kCp932, MessageCharset::kNone);
     std::vector<SjisCode> codes;
     for (cell c = 1; c < kCellCount; ++c) {
         if (d->blank.flags[static_cast<std::size_t>(c)] != 0) codes.push_back(sjis_from_cell(c));
@@ -214,8 +214,8 @@ BENCHMARK(BM_Scan<LiteralScanner>)
 void BM_ScanWithWarnings(benchmark::State& state) {
     const auto content = static_cast<Content>(state.range(0));
     const std::vector<std::string> inputs{input_path(content)};
-    const cli::ScanRules rules{state.range(1) != 0, true};
-    const auto diagnostics = cli::builtin_diagnostics();
+    const cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
+    const auto diagnostics = cli::builtin_diagnostics(rules.charset, MessageCharset::kNone);
     std::fflush(stderr);
     const int saved_stderr = dup(2);
     const int null = open("/dev/null", O_WRONLY);
