@@ -48,8 +48,7 @@ KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet
 // The diagnostics of scan and generate: blank glyphs are those of the built-in font under the
 // reading of the codes, less those the user drew over: a blank user glyph is what the user asked
 // for.
-std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading = Charset::kCp932,
-                                                 MessageCharset charset = MessageCharset::kNone,
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset,
                                                  const UserGlyphs& user = UserGlyphs{});
 
 // The context is the Diagnostics.
