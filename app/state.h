@@ -22,6 +22,8 @@ enum SettingsEntry : int {
     kWindowBottom = 4,
     // 1: a scan collects only the characters inside string and character literals.
     kOptionLiterals = 5,
+    // 1: input text files are UTF-8, read as gcc reads them with -finput-charset=UTF-8.
+    kInputUtf8 = 7,
     kIndexMethod = 10,
     kRegisteredCount = 11,
     kMinCode = 12,

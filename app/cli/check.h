@@ -16,6 +16,7 @@ namespace glyfor::cli {
 struct CheckOptions {
     std::string font;
     bool literals = false;
+    std::string input_charset;
     bool quiet = false;
     std::vector<std::string> inputs;
 };

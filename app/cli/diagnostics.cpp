@@ -1,5 +1,6 @@
 #include "app/cli/diagnostics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace glyfor::cli {
@@ -18,22 +19,52 @@ KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet
 
 namespace {
 
-void print_place(const Diagnostics& d, const CharPosition& at, const char* kind) {
-    std::fprintf(stderr, "%s:%llu:%llu: %s: 0x%04x", d.path,
-                 static_cast<unsigned long long>(at.line), static_cast<unsigned long long>(at.col),
-                 kind, static_cast<unsigned>(at.code));
+void print_place(const Diagnostics& d, std::uint64_t line, std::uint64_t col, const char* kind) {
+    std::fprintf(stderr, "%s:%llu:%llu: %s: ", d.path, static_cast<unsigned long long>(line),
+                 static_cast<unsigned long long>(col), kind);
 }
 
-// The character's own bytes after the message, for a reader whose terminal shows Shift-JIS.
-void print_character(const CharPosition& at) {
-    std::fprintf(stderr, " (%c%c)\n", static_cast<char>(at.code >> 8),
-                 static_cast<char>(at.code & 0xFF));
+void print_code(const Diagnostics& d, const CharPosition& at, const char* kind) {
+    print_place(d, at.line, at.col, kind);
+    std::fprintf(stderr, "0x%04x", static_cast<unsigned>(at.code));
+}
+
+// The character as the FILE spells it, after the message, for a reader whose terminal shows
+// that encoding.
+void print_character(const char* shown) {
+    std::fprintf(stderr, " (%s)\n", shown);
+}
+
+const char* fault_text(Utf8Fault fault) {
+    switch (fault) {
+        case Utf8Fault::kOverlong:
+            return "an overlong form";
+        case Utf8Fault::kSurrogate:
+            return "a surrogate";
+        case Utf8Fault::kBeyondUnicode:
+            return "beyond U+10FFFF";
+        case Utf8Fault::kStrayContinuation:
+            return "a continuation byte without a lead byte";
+        case Utf8Fault::kInvalidByte:
+            return "a byte that UTF-8 never uses";
+        case Utf8Fault::kCut:
+            return "a sequence cut short";
+        case Utf8Fault::kCutAtEnd:
+            return "a sequence cut short by the end of the file";
+        case Utf8Fault::kNone:
+            break;
+    }
+    return "";
 }
 
 }  // namespace
 
 void diagnose(void* context, const CharPosition& at) {
-    auto& d = *static_cast<Diagnostics*>(context);
+    const char shown[] = {static_cast<char>(at.code >> 8), static_cast<char>(at.code & 0xFF), 0};
+    diagnose_character(*static_cast<Diagnostics*>(context), at, shown);
+}
+
+void diagnose_character(Diagnostics& d, const CharPosition& at, const char* shown) {
     const auto lead = static_cast<unsigned char>(at.code >> 8);
     const auto trail = static_cast<unsigned char>(at.code & 0xFF);
     if (!at.gives_cell) {
@@ -42,10 +73,10 @@ void diagnose(void* context, const CharPosition& at) {
             d.warned_dropped[static_cast<std::size_t>((lead - 0xF0) * 256 + trail)];
         if (warned != 0) return;
         warned = 1;
-        print_place(d, at, "warning");
+        print_code(d, at, "warning");
         std::fprintf(stderr,
                      " is a user-defined or vendor code the font lacks; the character is dropped");
-        print_character(at);
+        print_character(shown);
         return;
     }
     const auto c = static_cast<std::size_t>(cell_from_sjis(lead, trail));
@@ -53,16 +84,54 @@ void diagnose(void* context, const CharPosition& at) {
         if (d.reported_missing.flags[c] != 0) return;
         d.reported_missing.flags[c] = 1;
         ++d.missing;
-        print_place(d, at, "error");
+        print_code(d, at, "error");
         std::fprintf(stderr, " is not in %s", d.font_path.c_str());
-        print_character(at);
+        print_character(shown);
         return;
     }
     if (!d.warnings || d.blank.flags[c] == 0 || d.warned_blank.flags[c] != 0) return;
     d.warned_blank.flags[c] = 1;
-    print_place(d, at, "warning");
+    print_code(d, at, "warning");
     std::fprintf(stderr, " has a blank glyph in %s", d.blank_source.c_str());
-    print_character(at);
+    print_character(shown);
+}
+
+void diagnose_utf8(void* context, const Utf8Place& place) {
+    auto& d = *static_cast<Diagnostics*>(context);
+    char shown[5] = {};
+    std::copy(place.bytes.begin(), place.bytes.begin() + place.byte_count, shown);
+    switch (place.kind) {
+        case Utf8PlaceKind::kCharacter:
+            diagnose_character(d, CharPosition{place.code, place.gives_cell, place.line, place.col},
+                               shown);
+            return;
+        case Utf8PlaceKind::kNoCp932: {
+            if (!d.no_cp932_is_error && !d.warnings) return;
+            if (d.told_no_cp932[place.character]) return;
+            d.told_no_cp932[place.character] = true;
+            if (d.no_cp932_is_error) ++d.no_cp932_errors;
+            print_place(d, place.line, place.col, d.no_cp932_is_error ? "error" : "warning");
+            std::fprintf(stderr, "U+%04X (%s) has no CP932 code; the compiler will reject it\n",
+                         static_cast<unsigned>(place.character), shown);
+            return;
+        }
+        case Utf8PlaceKind::kMalformed:
+            if (!d.warnings || ++d.malformed > kMalformedShown) return;
+            print_place(d, place.line, place.col, "warning");
+            for (std::size_t i = 0; i < place.byte_count; ++i) {
+                std::fprintf(stderr, i == 0 ? "0x%02x" : " 0x%02x", place.bytes[i]);
+            }
+            std::fprintf(stderr, " is not UTF-8 (%s); skipped\n", fault_text(place.fault));
+            return;
+    }
+}
+
+void note_malformed(const Diagnostics& d) {
+    if (d.malformed <= kMalformedShown) return;
+    std::fprintf(stderr,
+                 "%s: note: %d more places that are not UTF-8; is the file Shift-JIS "
+                 "(--input-charset cp932)?\n",
+                 d.path, d.malformed - kMalformedShown);
 }
 
 bool intersects(const KanjiSet& a, const KanjiSet& b) {

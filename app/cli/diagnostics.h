@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "charset/char_positions.h"
 #include "charset/charset.h"
+#include "charset/utf8_positions.h"
 #include "font/glyph_table.h"
 
 namespace glyfor::cli {
@@ -25,12 +27,23 @@ struct Diagnostics {
     std::string font_path;
     KanjiSet reported_missing;
     int missing = 0;
+    // check only: a character of a UTF-8 FILE without a CP932 code is an error, not a warning.
+    bool no_cp932_is_error = false;
+    int no_cp932_errors = 0;
     // Per FILE.
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
     std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> warned_dropped{};
+    // UTF-8 FILEs: the characters without a CP932 code told so far, and how many places are
+    // no UTF-8.
+    std::bitset<0x110000> told_no_cp932;
+    int malformed = 0;
 };
+
+// A text that is not UTF-8 at all (a Shift-JIS file read as UTF-8) is not worth a message at
+// every byte: only the first ones are told, and a note at the end of the FILE counts the rest.
+inline constexpr int kMalformedShown = 10;
 
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
@@ -40,6 +53,12 @@ std::unique_ptr<Diagnostics> builtin_diagnostics();
 
 // A CharVisitor's function; the context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);
+// The same for a character that the FILE spells as `shown`, NUL-terminated.
+void diagnose_character(Diagnostics& d, const CharPosition& at, const char* shown);
+// A Utf8Visitor's function; the context is the Diagnostics.
+void diagnose_utf8(void* context, const Utf8Place& place);
+// After the walk of a UTF-8 FILE: how many places of no UTF-8 went untold.
+void note_malformed(const Diagnostics& d);
 
 // Whether the FILE whose cells are `cells` holds something worth a message: a character FONT
 // lacks that no earlier FILE used. The warnings are judged by the caller.

@@ -17,7 +17,7 @@ namespace glyfor::cli {
 const CommandHelp kGenerateHelp = {
     "generate",
     "generate [--settings INI] [--cc-rl] [--signed] [-o OUT] FILE...\n"
-    "generate ... [--literals] [-q] [--preview PNG [--scale N]] FILE...\n",
+    "generate ... [--literals] [--input-charset CS] [-q] [--preview PNG [--scale N]] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
     "           Without FILEs, INI is needed and gives all of them. OUT is replaced only by\n"
@@ -83,6 +83,7 @@ void declare_generate(CLI::App& command, GenerateOptions& options) {
     command.add_flag("--cc-rl", options.cc_rl);
     command.add_flag("--signed", options.as_signed);
     command.add_flag("--literals", options.literals);
+    command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
     command.add_option("-o", options.output);
     command.add_option("--preview", options.preview);
@@ -104,7 +105,12 @@ int run_generate(const GenerateOptions& options) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
+    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
+    if (const int code =
+            parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
+        code != kExitOk) {
+        return code;
+    }
     const auto diagnostics = builtin_diagnostics();
     KanjiSet set = registered_of(*state);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);

@@ -1,10 +1,12 @@
 #include "app/cli/input.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 #include "app/cli/output.h"
+#include "app/cli/utf8_input.h"
 #include "app/settings.h"
 #include "charset/literal_scanner.h"
 #include "charset/registration.h"
@@ -60,13 +62,25 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
     return kExitOk;
 }
 
-namespace {
+int parse_input_charset(const std::string& text, bool otherwise, bool& utf8) {
+    std::string name;
+    for (const char c : text)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.empty()) {
+        utf8 = otherwise;
+    } else if (name == "cp932") {
+        utf8 = false;
+    } else if (name == "utf-8" || name == "utf8") {
+        utf8 = true;
+    } else {
+        return usage_error("--input-charset must be cp932 or utf-8, not " + text);
+    }
+    return kExitOk;
+}
 
 int stream_error(std::FILE* stream) {
     return std::ferror(stream) != 0 ? (errno != 0 ? errno : EIO) : 0;
 }
-
-}  // namespace
 
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
                 KanjiSet& seen, KanjiSet* plain) {
@@ -78,6 +92,16 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         d.warnings = rules.warnings;
         d.warned_blank = KanjiSet{};
         d.warned_dropped.fill(0);
+        if (rules.utf8) {
+            KanjiSet cells;
+            KanjiSet whole;
+            const int error = scan_utf8_stream(stream, rules, d, cells, plain ? &whole : nullptr);
+            std::fclose(stream);
+            if (error != 0) return file_error(path, error);
+            seen = union_of(seen, cells);
+            if (plain != nullptr) *plain = union_of(*plain, whole);
+            continue;
+        }
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;
         const bool may_need_walk = rules.warnings || d.font != nullptr;
         const WalkMode mode = rules.literals ? WalkMode::kLiterals : WalkMode::kPlain;

@@ -2,6 +2,7 @@
 // font files, and the FILEs they scan with the positioned walk for messages.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,21 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
 struct ScanRules {
     bool literals = false;  // only the characters inside string and character literals
     bool warnings = true;   // where characters are lost; -q turns them off
+    bool utf8 = false;      // the FILEs are UTF-8, not Shift-JIS
 };
+
+// The value of --input-charset: cp932 (Shift-JIS, the default) or utf-8, named as gcc's
+// -finput-charset names them. Without the option (`text` empty) the choice is `otherwise`,
+// the settings file's.
+int parse_input_charset(const std::string& text, bool otherwise, bool& utf8);
 
 // The cells of every input, added to `seen` (and with the literal rules, every cell outside
 // literals too, to `plain` when given). The fast scanners read each FILE; only a FILE that
 // needs a message is read a second time, by the positioned walk, which runs alongside the
 // scan instead when the FILE cannot be read twice (a pipe).
+// The errno of a stream that failed, 0 when it did not.
+int stream_error(std::FILE* stream);
+
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
                 KanjiSet& seen, KanjiSet* plain);
 

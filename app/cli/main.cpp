@@ -26,11 +26,16 @@ constexpr const char* kInputNotes =
     "window; it is only read, and must be whole: a cut or foreign file is an error.\n"
     "  --literals  only the characters inside C string and character literals count, not\n"
     "              those of comments, code or #include names (also on when INI has it on)\n"
+    "  --input-charset CS  cp932 (the default) or utf-8, as gcc's -finput-charset; INI's\n"
+    "              choice when not given. In utf-8 each character counts as the code that\n"
+    "              -fexec-charset=CP932 writes for it, a byte order mark at the start is\n"
+    "              skipped, a character without a CP932 code and bytes that are no UTF-8 get\n"
+    "              a warning, and COL counts characters\n"
     "  -q          no warnings\n"
     "Characters that are lost get a warning on stderr, FILE:LINE:COL: warning: ..., once per\n"
     "code and FILE at its first use: a lead byte 0xF0..0xFC (a user-defined or vendor code,\n"
     "which the font lacks, so the character is dropped) and a character whose glyph is blank.\n"
-    "LINE counts LF line breaks from 1, COL bytes from 1.\n";
+    "LINE counts LF line breaks from 1, COL bytes (characters in utf-8) from 1.\n";
 
 constexpr const char* kExitNotes =
     "Exit status: 0 done, 1 a file could not be read or written, FONT is not a valid font\n"
@@ -78,8 +83,10 @@ int parse_failure(const CLI::ParseError& error, const CLI::App& app) {
         // "NAME: 1 required TEXT missing": an option without its value.
         const std::string what = mismatch->what();
         const std::string option = what.substr(0, what.find(':'));
-        return usage_error("option " + option +
-                           (option == "--scale" ? " needs a number" : " needs a file name"));
+        const char* value = " needs a file name";
+        if (option == "--scale") value = " needs a number";
+        if (option == "--input-charset") value = " needs cp932 or utf-8";
+        return usage_error("option " + option + value);
     }
     if (app.get_subcommands().empty()) return usage_error("no command given");
     return usage_error(error.what());
