@@ -1,36 +1,25 @@
 #include "charset/utf8_scanner.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
+#include "app/state.h"
 #include "charset/cp932.h"
 #include "charset/literal_scanner.h"
+#include "charset/registration.h"
 #include "charset/sjis_scanner.h"
 #include "charset/utf8_positions.h"
+#include "tests/iconv_support.h"
+#include "tests/test_support.h"
 
 namespace glyfor {
 namespace {
 
-// glibc's iconv from UTF-8 to CP932, the conversion gcc's -fexec-charset=CP932 makes: the
-// Shift-JIS twin of a UTF-8 text. Empty when iconv rejects any of it.
-std::string iconv_cp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "iconv_open failed";
-    std::string out(utf8.size() + 8, '\0');
-    char* in_ptr = const_cast<char*>(utf8.data());
-    std::size_t in_left = utf8.size();
-    char* out_ptr = out.data();
-    std::size_t out_left = out.size();
-    const bool ok = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!ok || in_left != 0) return {};
-    out.resize(out.size() - out_left);
-    return out;
-}
+using testing::iconv_cp932;
 
 std::string utf8_of(char32_t c) {
     std::string out;
@@ -331,6 +320,67 @@ TEST(Utf8Walk, TellsWhereCharactersAndFaultsAre) {
             ASSERT_EQ(plain.saw_fault(), k.fault);
             ASSERT_EQ(literals.saw_fault(), k.fault);
         }
+    }
+}
+
+// Every character CP932 has, written as UTF-8, gives the cells of what iconv's CP932 makes of
+// that text, codes with twins in other rows included.
+TEST(Utf8Scan, EveryCp932CharacterGivesTheCellsIconvGives) {
+    std::string utf8;
+    int characters = 0;
+    for (int i = 0; i < kCp932DoubleByteCount; ++i) {
+        const char32_t c = unicode_from_cp932(cp932_double_byte_code(i));
+        if (c == 0) continue;
+        utf8 += utf8_of(c);
+        utf8 += ++characters % 30 == 0 ? "\n" : "";
+    }
+    const std::string twin = iconv_cp932(utf8);
+    ASSERT_FALSE(twin.empty());
+    // The cells of iconv's codes, pair by pair. A Shift-JIS scan of the twin would also read
+    // the trail byte of a user-defined code afresh, as a lead byte of its own.
+    KanjiSet expected;
+    for (std::size_t i = 0; i < twin.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(twin[i]);
+        if (lead < 0x81 || (lead >= 0xA0 && lead <= 0xDF)) continue;
+        const auto trail = static_cast<unsigned char>(twin[++i]);
+        if (is_lead_byte(lead))
+            expected.flags[static_cast<std::size_t>(cell_from_sjis(lead, trail))] = 1;
+    }
+    EXPECT_EQ(cells_of<Utf8Scanner>(utf8).flags, expected.flags);
+    // Of the 7,724 codes outside the user-defined rows: the 388 of the IBM rows give no cell,
+    // and 383 are twins written as another code (the 374 NEC-selected IBM codes and the 9
+    // symbols of 0x8790..0x879C).
+    EXPECT_EQ(count_set(expected), 7724 - 388 - 383);
+}
+
+// Settings entry 7 reads the window's input file as UTF-8: the fixture saved by a UTF-8 editor
+// detects what the Shift-JIS original detects, with the literal rules or without.
+class Utf8RegistrationTest : public testing::StateTest {};
+
+TEST_F(Utf8RegistrationTest, EntrySevenReadsTheInputAsUtf8) {
+    std::FILE* file = std::fopen(GLYFOR_FIXTURE_DIR "/literals.c", "rb");
+    ASSERT_NE(file, nullptr);
+    std::string cp932;
+    char block[4096];
+    while (const std::size_t n = std::fread(block, 1, sizeof block, file)) cp932.append(block, n);
+    std::fclose(file);
+    const std::string utf8 = testing::iconv_utf8(cp932);
+    ASSERT_FALSE(utf8.empty());
+    ASSERT_NE(utf8, cp932);
+    const auto detected = [](const std::string& input, std::int32_t utf8_input,
+                             std::int32_t literals) {
+        reset_state();
+        settings[kInputUtf8] = utf8_input;
+        settings[kOptionLiterals] = literals;
+        scan_input_buffer(input.data(), input.size());
+        return slot(kSlotDetected);
+    };
+    for (const std::int32_t literals : {0, 1}) {
+        SCOPED_TRACE(literals);
+        const std::string expected = detected(cp932, 0, literals);
+        EXPECT_EQ(detected(utf8, 1, literals), expected);
+        EXPECT_EQ(settings[kDetectedCount], literals == 1 ? 36 : 108);
+        EXPECT_NE(detected(utf8, 0, literals), expected) << "read as Shift-JIS";
     }
 }
 
