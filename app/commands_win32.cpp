@@ -31,6 +31,7 @@ enum Command : int {
     kCommandOptionCcRl = kOptionCcRlRow,
     kCommandOptionSigned = kOptionSignedRow,
     kCommandOptionLiterals = kOptionLiteralsRow,
+    kCommandInputUtf8 = kInputUtf8Row,
 };
 
 // In the order they are disabled and enabled.
@@ -186,6 +187,7 @@ void on_command(WindowState& state, int code, int id) {
         case kCommandOptionCcRl:
         case kCommandOptionSigned:
         case kCommandOptionLiterals:
+        case kCommandInputUtf8:
             toggle_option(state, id);
             break;
         default:

@@ -63,7 +63,10 @@ constexpr ControlTable kControlTable = {{
     /* 21 */ kEmpty,
     /* 22 */ kEmpty,
     /* 23 */ kEmpty,
-    /* 24 */ kEmpty,
+    /* 24 */
+    {kCheckBox, kInputUtf8, -1, kStyleCheck, 20, 239, 240, 251,
+     "UTF-8\x93\xFC\x97\xCD",  // UTF-8入力
+     "UTF-8 input"},
     /* 25 */
     {kPushButton, kSlotOutputPath, -1, kStylePlain, 250, 209, 450, 221,
      // フォント・データ生成
@@ -107,6 +110,7 @@ static_assert(row_is(kGenerateRow, kPushButton, kSlotOutputPath));
 static_assert(row_is(kOptionCcRlRow, kCheckBox, kOptionCcRl));
 static_assert(row_is(kOptionSignedRow, kCheckBox, kOptionSigned));
 static_assert(row_is(kOptionLiteralsRow, kCheckBox, kOptionLiterals));
+static_assert(row_is(kInputUtf8Row, kCheckBox, kInputUtf8));
 
 const char* label(const ControlDef& row, int language) {
     return language == 1 ? row.english : row.japanese;
