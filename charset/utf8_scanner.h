@@ -1,7 +1,8 @@
-// The streaming scan of UTF-8 text. Each character becomes the Shift-JIS code that glibc's
-// iconv CP932 gives it, which is what gcc's -fexec-charset=CP932 writes into the firmware, and
-// the Shift-JIS scanners collect the cells from that: a UTF-8 file gives exactly the cells its
-// CP932 twin gives, by the same rules, string literals included.
+// The streaming scan of UTF-8 text. Each character counts as the Shift-JIS code that glibc's
+// iconv CP932 gives it, which is what gcc's -fexec-charset=CP932 writes into the firmware: a
+// UTF-8 file gives exactly the cells of its CP932 twin, by the same rules, string literals
+// included. The literal scan and the positioned walk read the Shift-JIS text a transcoder
+// writes; the plain scan marks the cells directly, for speed.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +26,15 @@ namespace glyfor {
 // unlike iconv's 0x5C for ¥, never reads as a backslash or a quote.
 inline constexpr unsigned char kNoDoubleByte = 0x80;
 
-// Told of every unit of the text as the transcoder reads it, in the order of the text, for
+// What the transcoder writes for each character of the Basic Multilingual Plane: the two bytes
+// of its double-byte code (lead byte high), or one of these. Built once from the CP932 table; a
+// code whose lead byte the scanners do not accept gives no cell, and its trail byte is written
+// as kNoDoubleByte so that it is never read afresh as the lead byte of another character.
+inline constexpr std::uint16_t kSingleByteCode = 0;  // CP932 writes one byte (¥, katakana)
+inline constexpr std::uint16_t kNoCp932Code = 1;
+const std::array<std::uint16_t, 0x10000>& sjis_of_bmp();
+
+// Told of every unit of the text as the decoder reads it, in the order of the text, for
 // messages that point at a place: each run of ASCII, and each other unit with its bytes and
 // where its output starts. A byte order mark that is dropped is no unit.
 struct NoUnitObserver {
@@ -33,99 +42,83 @@ struct NoUnitObserver {
     void unit(const Utf8Unit&, const unsigned char*, std::size_t) {}
 };
 
-// Turns UTF-8 into Shift-JIS block by block. A sequence cut by the end of a block is completed
-// from the next one.
-class Utf8Transcoder {
+// Reads UTF-8 block by block and hands each unit to an emitter, which does with it what its
+// scan needs:
+//   void ascii_word(const unsigned char* p, std::size_t n);  // n ASCII bytes at p; 8 readable
+//   void ascii_byte(unsigned char b);
+//   void character(char32_t c);  // any character beyond ASCII
+//   void fault();                // a unit that is no UTF-8
+//   std::size_t offset() const;  // how much it has written, for the observer
+// A sequence cut by the end of a block is completed from the next one, and a byte order mark
+// that starts the text is dropped.
+template <class Emitter>
+class Utf8Decoder {
   public:
-    // Converts the bytes into `out`, which has room for size + 4 bytes, and returns how many it
-    // wrote. ASCII stays as it is; a character with a double-byte CP932 code becomes its two
-    // bytes; every other character, and every faulty unit, becomes one kNoDoubleByte. A byte
-    // order mark that starts the text is dropped.
     template <class Observer = NoUnitObserver>
-    std::size_t transcode(const unsigned char* p, std::size_t size, unsigned char* out,
-                          Observer&& observer = {});
-    // Ends the text: a sequence still waiting for bytes is a fault, cut at the end, and becomes
-    // one kNoDoubleByte in `out`. Returns how many bytes it wrote, 0 or 1.
+    void decode(const unsigned char* p, std::size_t size, Emitter& emit, Observer&& observer = {});
+    // Ends the text: a sequence still waiting for bytes is a fault, cut at the end.
     template <class Observer = NoUnitObserver>
-    std::size_t finish(unsigned char* out, Observer&& observer = {});
-    // True once a character had no CP932 code or the bytes were no UTF-8.
-    bool saw_fault() const { return fault_; }
+    void finish(Emitter& emit, Observer&& observer = {});
     // True while a sequence waits for the rest of its bytes; when the text has ended, it was
     // cut there.
     bool pending() const { return pending_size_ > 0; }
 
   private:
-    unsigned char* put_character(char32_t character, unsigned char* out);
     // Reads the unit at p the slow way and returns where the next one starts; a unit the
     // block cuts is kept for the next block.
     template <class Observer>
-    const unsigned char* take_unit(const unsigned char* p, const unsigned char* end,
-                                   unsigned char*& out, std::size_t out_offset, Observer& observer);
+    const unsigned char* take_unit(const unsigned char* p, const unsigned char* end, Emitter& emit,
+                                   Observer& observer);
     template <class Observer>
-    unsigned char* put_unit(const Utf8Unit& unit, const unsigned char* bytes, unsigned char* out,
-                            std::size_t out_offset, Observer& observer);
+    void put_unit(const Utf8Unit& unit, const unsigned char* bytes, Emitter& emit,
+                  Observer& observer);
 
-    bool fault_ = false;
     bool at_start_ = true;  // no unit read yet: a byte order mark is dropped
     std::array<unsigned char, 4> pending_{};
     std::size_t pending_size_ = 0;
 };
 
-inline unsigned char* Utf8Transcoder::put_character(char32_t character, unsigned char* out) {
-    const std::int32_t code = cp932_from_unicode(character);
-    if (code < 0) fault_ = true;
-    if (code <= 0xFF) {
-        *out++ = kNoDoubleByte;
-        return out;
-    }
-    const auto lead = static_cast<unsigned char>(code >> 8);
-    *out++ = lead;
-    // A code whose lead byte the scanners do not accept gives no cell, and its trail byte must
-    // not be read afresh as the lead byte of another character.
-    *out++ = is_lead_byte(lead) ? static_cast<unsigned char>(code & 0xFF) : kNoDoubleByte;
-    return out;
-}
-
+template <class Emitter>
 template <class Observer>
-unsigned char* Utf8Transcoder::put_unit(const Utf8Unit& unit, const unsigned char* bytes,
-                                        unsigned char* out, std::size_t out_offset,
-                                        Observer& observer) {
+void Utf8Decoder<Emitter>::put_unit(const Utf8Unit& unit, const unsigned char* bytes, Emitter& emit,
+                                    Observer& observer) {
     const bool first = at_start_;
     at_start_ = false;
     if (unit.fault == Utf8Fault::kNone && unit.character < 0x80) {
         observer.ascii(bytes, bytes + 1);
-        *out++ = static_cast<unsigned char>(unit.character);
-        return out;
+        emit.ascii_byte(static_cast<unsigned char>(unit.character));
+        return;
     }
-    if (first && unit.fault == Utf8Fault::kNone && unit.character == 0xFEFF) return out;
-    observer.unit(unit, bytes, out_offset);
-    if (unit.fault == Utf8Fault::kNone) return put_character(unit.character, out);
-    fault_ = true;
-    *out++ = kNoDoubleByte;
-    return out;
+    if (first && unit.fault == Utf8Fault::kNone && unit.character == 0xFEFF) return;
+    observer.unit(unit, bytes, emit.offset());
+    if (unit.fault == Utf8Fault::kNone) {
+        emit.character(unit.character);
+    } else {
+        emit.fault();
+    }
 }
 
+template <class Emitter>
 template <class Observer>
-const unsigned char* Utf8Transcoder::take_unit(const unsigned char* p, const unsigned char* end,
-                                               unsigned char*& out, std::size_t out_offset,
-                                               Observer& observer) {
+const unsigned char* Utf8Decoder<Emitter>::take_unit(const unsigned char* p,
+                                                     const unsigned char* end, Emitter& emit,
+                                                     Observer& observer) {
     const Utf8Unit unit = decode_utf8_unit(p, end, false);
     if (unit.length == 0) {
         pending_size_ = static_cast<std::size_t>(end - p);
         std::copy(p, end, pending_.begin());
         return end;
     }
-    out = put_unit(unit, p, out, out_offset, observer);
+    put_unit(unit, p, emit, observer);
     return p + unit.length;
 }
 
+template <class Emitter>
 template <class Observer>
-std::size_t Utf8Transcoder::transcode(const unsigned char* p, std::size_t size,
-                                      unsigned char* const out_begin, Observer&& observer) {
+void Utf8Decoder<Emitter>::decode(const unsigned char* p, std::size_t size, Emitter& emit,
+                                  Observer&& observer) {
     const unsigned char* const end = p + size;
-    unsigned char* out = out_begin;
-    const auto offset = [&out, out_begin] { return static_cast<std::size_t>(out - out_begin); };
-    if (pending_size_ > 0) {
+    if (pending_size_ > 0 && p < end) {
         // The sequence is completed in a copy, as far as this block goes.
         std::array<unsigned char, 8> joined{};
         std::copy(pending_.begin(), pending_.begin() + pending_size_, joined.begin());
@@ -136,69 +129,179 @@ std::size_t Utf8Transcoder::transcode(const unsigned char* p, std::size_t size,
         if (unit.length == 0) {
             std::copy(p, end, pending_.begin() + pending_size_);
             pending_size_ += size;
-            return 0;
+            return;
         }
-        out = put_unit(unit, joined.data(), out, offset(), observer);
+        put_unit(unit, joined.data(), emit, observer);
         p += unit.length - pending_size_;
         pending_size_ = 0;
     }
     // The first unit goes the slow way, where a byte order mark is looked for.
-    if (at_start_ && p < end) p = take_unit(p, end, out, offset(), observer);
+    if (at_start_ && p < end) p = take_unit(p, end, emit, observer);
     const unsigned char* ascii = p;  // where the current run of ASCII started
     while (p < end) {
         // ASCII goes eight bytes at a time, up to the first byte that is not.
         if (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
-            std::memcpy(out, &word, sizeof word);
             const std::uint64_t high = word & 0x8080808080808080u;
-            if (high == 0) {
-                p += 8;
-                out += 8;
-                continue;
-            }
-            const int ascii_bytes =
-                (std::endian::native == std::endian::little ? std::countr_zero(high)
-                                                            : std::countl_zero(high)) /
-                8;
+            const std::size_t ascii_bytes =
+                high == 0 ? 8
+                          : static_cast<std::size_t>(std::endian::native == std::endian::little
+                                                         ? std::countr_zero(high)
+                                                         : std::countl_zero(high)) /
+                                8;
+            emit.ascii_word(p, ascii_bytes);
             p += ascii_bytes;
-            out += ascii_bytes;
+            if (ascii_bytes == 8) continue;
         }
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            *out++ = b;
-            ++p;
+        if (*p < 0x80) {
+            emit.ascii_byte(*p++);
             continue;
         }
         observer.ascii(ascii, p);
-        // Kana and kanji take three bytes: checked and decoded here without a call.
-        const Utf8ByteClass lead = kUtf8ByteClass[b];
-        if (lead.length == 3 && end - p >= 3 && p[1] >= lead.second_min &&
-            p[1] <= lead.second_max && is_utf8_continuation(p[2])) {
-            const Utf8Unit unit{
-                3, Utf8Fault::kNone,
-                static_cast<char32_t>((b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu))};
-            observer.unit(unit, p, offset());
-            out = put_character(unit.character, out);
+        // Kana and kanji take three bytes. A run of them stays in this loop, the lead byte and
+        // both continuation bytes checked in one test, and the character decoded without a
+        // call; the rare overlong forms and surrogates go the slow way.
+        while (end - p >= 3) {
+            const std::uint32_t word = p[0] | static_cast<std::uint32_t>(p[1]) << 8 |
+                                       static_cast<std::uint32_t>(p[2]) << 16;
+            if ((word & 0xC0C0F0u) != 0x8080E0u) break;
+            const auto character = static_cast<char32_t>(
+                (word & 0x0Fu) << 12 | (word >> 8 & 0x3Fu) << 6 | (word >> 16 & 0x3Fu));
+            if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF)) break;
+            observer.unit(Utf8Unit{3, Utf8Fault::kNone, character}, p, emit.offset());
+            emit.character(character);
             p += 3;
-        } else {
-            p = take_unit(p, end, out, offset(), observer);
         }
+        if (p < end && *p >= 0x80) p = take_unit(p, end, emit, observer);
         ascii = p;
     }
     observer.ascii(ascii, end);
-    return offset();
 }
 
+template <class Emitter>
 template <class Observer>
-std::size_t Utf8Transcoder::finish(unsigned char* out, Observer&& observer) {
-    if (pending_size_ == 0) return 0;
+void Utf8Decoder<Emitter>::finish(Emitter& emit, Observer&& observer) {
+    if (pending_size_ == 0) return;
     const Utf8Unit unit = decode_utf8_unit(pending_.data(), pending_.data() + pending_size_, true);
     pending_size_ = 0;
-    return static_cast<std::size_t>(put_unit(unit, pending_.data(), out, 0, observer) - out);
+    put_unit(unit, pending_.data(), emit, observer);
 }
 
-// A Shift-JIS scanner (SjisScanner, LiteralScanner) fed with UTF-8 text.
+// Writes the Shift-JIS text: ASCII as it is, a character with a double-byte CP932 code as its
+// two bytes, every other character and every faulty unit as one kNoDoubleByte. The output has
+// room for the input block plus 4 bytes.
+class SjisWriter {
+  public:
+    explicit SjisWriter(unsigned char* out) : begin_(out), out_(out) {}
+
+    void ascii_word(const unsigned char* p, std::size_t n) {
+        std::memcpy(out_, p, 8);
+        out_ += n;
+    }
+    void ascii_byte(unsigned char b) { *out_++ = b; }
+    void character(char32_t c) {
+        const std::uint16_t sjis = c <= 0xFFFF ? bmp_[c] : kNoCp932Code;
+        if (sjis > 0xFF) {
+            out_[0] = static_cast<unsigned char>(sjis >> 8);
+            out_[1] = static_cast<unsigned char>(sjis & 0xFF);
+            out_ += 2;
+            return;
+        }
+        fault_ |= sjis == kNoCp932Code;
+        *out_++ = kNoDoubleByte;
+    }
+    void fault() {
+        fault_ = true;
+        *out_++ = kNoDoubleByte;
+    }
+    std::size_t offset() const { return static_cast<std::size_t>(out_ - begin_); }
+    // True once a character had no CP932 code or the bytes were no UTF-8.
+    bool saw_fault() const { return fault_; }
+
+  private:
+    const std::array<std::uint16_t, 0x10000>& bmp_ = sjis_of_bmp();
+    unsigned char* begin_;
+    unsigned char* out_;
+    bool fault_ = false;
+};
+
+// Turns UTF-8 into Shift-JIS block by block, for the scanners and the walks that read Shift-JIS.
+class Utf8Transcoder {
+  public:
+    // Converts the bytes into `out`, which has room for size + 4 bytes, and returns how many it
+    // wrote.
+    template <class Observer = NoUnitObserver>
+    std::size_t transcode(const unsigned char* p, std::size_t size, unsigned char* out,
+                          Observer&& observer = {}) {
+        SjisWriter writer(out);
+        decoder_.decode(p, size, writer, observer);
+        fault_ |= writer.saw_fault();
+        return writer.offset();
+    }
+    // Ends the text: a sequence still waiting for bytes becomes one kNoDoubleByte in `out`.
+    // Returns how many bytes it wrote, 0 or 1.
+    template <class Observer = NoUnitObserver>
+    std::size_t finish(unsigned char* out, Observer&& observer = {}) {
+        SjisWriter writer(out);
+        decoder_.finish(writer, observer);
+        fault_ |= writer.saw_fault();
+        return writer.offset();
+    }
+    // True once a character had no CP932 code or the bytes were no UTF-8.
+    bool saw_fault() const { return fault_; }
+    bool pending() const { return decoder_.pending(); }
+
+  private:
+    Utf8Decoder<SjisWriter> decoder_;
+    bool fault_ = false;
+};
+
+// Where each character of the Basic Multilingual Plane goes in the plain scan's table of seen
+// cells: its cell, or one of the places after the cells that tell what else the text held.
+// Built once from the CP932 table and the Shift-JIS cells of its codes.
+inline constexpr std::uint16_t kSeenNoCell = kCellCount;           // ASCII, a single-byte code
+inline constexpr std::uint16_t kSeenNoCp932 = kCellCount + 1;      // no CP932 code
+inline constexpr std::uint16_t kSeenUserDefined = kCellCount + 2;  // a lead byte not accepted
+inline constexpr std::size_t kSeenPlaces = kCellCount + 3;
+const std::array<std::uint16_t, 0x10000>& seen_place_of_bmp();
+
+// The plain scan of UTF-8 text: every character marks its place directly, without writing the
+// Shift-JIS text first. It collects the cells that a Shift-JIS scan of the transcoder's
+// output would collect.
+class Utf8Scanner {
+  public:
+    // An end-of-text byte ends the text as in the Shift-JIS scanners.
+    void feed(const unsigned char* data, std::size_t size);
+    bool ended() const { return ended_; }
+    KanjiSet cells() const;
+    bool saw_user_defined() const { return marker_.seen[kSeenUserDefined] != 0; }
+    // True once the text held a character with no CP932 code or bytes that are no UTF-8,
+    // counting a sequence that the end of the text cut when it has ended.
+    bool saw_fault() const {
+        return marker_.faulty || marker_.seen[kSeenNoCp932] != 0 || decoder_.pending();
+    }
+
+  private:
+    struct Marker {
+        void ascii_word(const unsigned char*, std::size_t) {}
+        void ascii_byte(unsigned char) {}
+        void character(char32_t c) { seen[c <= 0xFFFF ? places[c] : kSeenNoCp932] = 1; }
+        void fault() { faulty = true; }
+        std::size_t offset() const { return 0; }
+
+        const std::array<std::uint16_t, 0x10000>& places = seen_place_of_bmp();
+        std::array<std::uint8_t, kSeenPlaces> seen{};
+        bool faulty = false;
+    };
+
+    Utf8Decoder<Marker> decoder_;
+    Marker marker_;
+    bool ended_ = false;
+};
+
+// A Shift-JIS scanner fed with UTF-8 text through the transcoder: the literal scan, whose lexer
+// reads Shift-JIS.
 template <class Scanner>
 class Utf8Scan {
   public:
@@ -230,7 +333,6 @@ class Utf8Scan {
     bool ended_ = false;
 };
 
-using Utf8Scanner = Utf8Scan<SjisScanner>;
 using Utf8LiteralScanner = Utf8Scan<LiteralScanner>;
 
 }  // namespace glyfor
