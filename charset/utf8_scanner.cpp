@@ -13,9 +13,7 @@ const std::array<std::uint16_t, 0x10000>& sjis_of_bmp() {
             } else if (code <= 0xFF) {
                 out = kSingleByteCode;
             } else {
-                const auto lead = static_cast<unsigned char>(code >> 8);
-                out = static_cast<std::uint16_t>(is_lead_byte(lead) ? code
-                                                                    : lead << 8 | kNoDoubleByte);
+                out = static_cast<std::uint16_t>(code);
             }
         }
         return sjis;

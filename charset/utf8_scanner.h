@@ -26,10 +26,8 @@ namespace glyfor {
 // unlike iconv's 0x5C for ¥, never reads as a backslash or a quote.
 inline constexpr unsigned char kNoDoubleByte = 0x80;
 
-// What the transcoder writes for each character of the Basic Multilingual Plane: the two bytes
-// of its double-byte code (lead byte high), or one of these. Built once from the CP932 table; a
-// code whose lead byte the scanners do not accept gives no cell, and its trail byte is written
-// as kNoDoubleByte so that it is never read afresh as the lead byte of another character.
+// The CP932 code of each character of the Basic Multilingual Plane, built once from the CP932
+// table for a lookup without branches: a double-byte code (lead byte high), or one of these.
 inline constexpr std::uint16_t kSingleByteCode = 0;  // CP932 writes one byte (¥, katakana)
 inline constexpr std::uint16_t kNoCp932Code = 1;
 const std::array<std::uint16_t, 0x10000>& sjis_of_bmp();

@@ -16,6 +16,7 @@
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
 #include "charset/utf8_scanner.h"
+#include "tests/text_support.h"
 
 namespace glyfor {
 namespace {
@@ -196,19 +197,6 @@ struct TwinFiles {
     }
 };
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void write_bench_file(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
@@ -249,7 +237,7 @@ std::pair<const std::string&, std::size_t> twin_file(Content content, bool utf8)
             if (c == 0) continue;
             cp932 += static_cast<char>(lead);
             cp932 += static_cast<char>(trail);
-            append_utf8(utf8, c);
+            testing::append_utf8(utf8, c);
         }
         cp932.resize(cp932_line_end);
         utf8.resize(utf8_line_end);
