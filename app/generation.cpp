@@ -7,7 +7,8 @@ namespace glyfor {
 
 bool write_font_source(Sink sink, const LocalTime& when) {
     normalise_registered();
-    const FontOptions options{settings[kOptionCcRl] != 0, settings[kOptionSigned] != 0};
+    const FontOptions options{settings[kOptionCcRl] != 0, settings[kOptionSigned] != 0,
+                              charset_setting(settings)};
     const WrittenFont font = write_font_source(sink, registered_set, options, when,
                                                CodeRange{settings[kMinCode], settings[kMaxCode]});
     const FontParameters& parameters = font.parameters;

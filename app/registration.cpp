@@ -8,6 +8,10 @@ namespace glyfor {
 
 namespace {
 
+const CodeSpace& current_code_space() {
+    return code_space(charset_setting(settings));
+}
+
 void registered_text_changed() {
     if (text_observer != nullptr) {
         text_observer->registered_text_changed(text_slots[kSlotRegistered].data());
@@ -24,8 +28,8 @@ void show_registered() {
 }  // namespace
 
 void normalise_registered() {
-    settings[kRegisteredCount] =
-        normalise_set_text(text_slots[kSlotRegistered].data(), registered_set);
+    settings[kRegisteredCount] = normalise_set_text(text_slots[kSlotRegistered].data(),
+                                                    current_code_space(), registered_set);
     registered_text_changed();
 }
 
@@ -38,12 +42,13 @@ void show_detected() {
 
 void scan_input(ByteReader reader) {
     normalise_registered();
+    const CodeSpace& space = current_code_space();
     const bool literals = settings[kOptionLiterals] != 0;
     KanjiSet seen;
     if (settings[kInputUtf8] != 0) {
-        seen = literals ? scan_utf8_literal_cells(reader) : scan_utf8_cells(reader);
+        seen = literals ? scan_utf8_literal_cells(reader, space) : scan_utf8_cells(reader, space);
     } else {
-        seen = literals ? scan_literal_cells(reader) : scan_cells(reader);
+        seen = literals ? scan_literal_cells(reader, space) : scan_cells(reader, space);
     }
     detected_set = unregistered_cells(seen, registered_set);
     settings[kDetectedCount] = count_set(detected_set);
@@ -60,8 +65,8 @@ void scan_input_buffer(const char* data, std::size_t size) {
 }
 
 void add_all() {
-    parse_set_text(text_slots[kSlotRegistered].data(), registered_set);
-    parse_set_text(text_slots[kSlotDetected].data(), detected_set);
+    parse_set_text(text_slots[kSlotRegistered].data(), current_code_space(), registered_set);
+    parse_set_text(text_slots[kSlotDetected].data(), current_code_space(), detected_set);
     registered_set = union_of(registered_set, detected_set);
     show_registered();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "charset/charset.h"
+#include "font/glyph_table.h"
 
 namespace glyfor {
 
@@ -22,6 +23,8 @@ enum SettingsEntry : int {
     kWindowBottom = 4,
     // 1: a scan collects only the characters inside string and character literals.
     kOptionLiterals = 5,
+    // 1: codes are read as Shift_JIS-2004 instead of CP932.
+    kOptionShiftJis2004 = 6,
     // 1: input text files are UTF-8, read as gcc reads them with -finput-charset=UTF-8.
     kInputUtf8 = 7,
     kIndexMethod = 10,
@@ -37,11 +40,12 @@ enum SettingsEntry : int {
 };
 
 inline constexpr int kSlotCount = 5;
-inline constexpr std::size_t kTextSize = 20000;
+// Slots 3 and 4 hold set texts and are normalised in place: a slot, and a line of Glyfor.ini,
+// holds the longest one, every cell of the code space. That is more than the 20000 bytes of
+// earlier versions, so their files load the same.
+inline constexpr std::size_t kTextSize = kMaxSetTextSize;
 using TextSlot = std::array<char, kTextSize>;
 using TextSlots = std::array<TextSlot, kSlotCount>;
-// Slots 3 and 4 are normalised in place.
-static_assert(kMaxSetTextSize <= kTextSize);
 
 enum TextSlotIndex : int {
     kSlotReserved = 0,
@@ -61,6 +65,11 @@ class TextObserver {
   protected:
     ~TextObserver() = default;
 };
+
+// The reading of the codes that the settings choose.
+inline Charset charset_setting(const Settings& values) {
+    return values[kOptionShiftJis2004] == 1 ? Charset::kShiftJis2004 : Charset::kCp932;
+}
 
 extern Settings settings;
 extern TextSlots text_slots;

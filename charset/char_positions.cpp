@@ -42,9 +42,22 @@ std::uint64_t CharWalker::col_of(const unsigned char* p) const {
     return block_offset_ + static_cast<std::uint64_t>(p - block_) - line_offset_ + 1;
 }
 
+bool CharWalker::holds(unsigned char lead, unsigned char trail) const {
+    return is_any_lead_byte(lead) && is_trail_byte(trail) &&
+           space_->holds(cell_from_sjis(lead, trail));
+}
+
+// A grid lead byte takes the next byte whatever it is, and so does a code the space holds;
+// any other lead byte 0xF0..0xFC is dropped alone, so a lead byte after it starts a character.
+int CharWalker::plain_step(unsigned char lead, unsigned char trail) const {
+    const bool pairs = is_lead_byte(lead) || holds(lead, trail) ||
+                       (is_trail_byte(trail) && !is_any_lead_byte(trail));
+    return pairs ? 2 : 1;
+}
+
 void CharWalker::report(unsigned char lead, unsigned char trail, std::uint64_t line,
                         std::uint64_t col) {
-    const CharPosition character{static_cast<SjisCode>(lead << 8 | trail), is_lead_byte(lead), line,
+    const CharPosition character{static_cast<SjisCode>(lead << 8 | trail), holds(lead, trail), line,
                                  col};
     visitor_.visit(visitor_.context, character);
 }
@@ -56,7 +69,7 @@ void CharWalker::walk_plain(const unsigned char* p, const unsigned char* const e
         const auto lead = static_cast<unsigned char>(pending_lead_);
         pending_lead_ = kNoLead;
         if (is_trail_byte(*p)) report(lead, *p, pending_line_, pending_col_);
-        if (is_lead_byte(lead) || (is_trail_byte(*p) && !is_lead_byte(*p))) ++p;
+        if (plain_step(lead, *p) == 2) ++p;
     }
     while (p < end) {
         const unsigned char lead = *p;
@@ -73,7 +86,7 @@ void CharWalker::walk_plain(const unsigned char* p, const unsigned char* const e
         }
         const unsigned char trail = p[1];
         if (is_trail_byte(trail)) report(lead, trail, line_, col_of(p));
-        p += is_lead_byte(lead) || (is_trail_byte(trail) && !is_lead_byte(trail)) ? 2 : 1;
+        p += plain_step(lead, trail);
     }
 }
 

@@ -14,7 +14,7 @@ namespace glyfor {
 
 struct CharPosition {
     SjisCode code;
-    bool gives_cell;     // false for a lead byte 0xF0..0xFC, whose character is dropped
+    bool gives_cell;     // false for a code outside the code space, whose character is dropped
     std::uint64_t line;  // 1-based, counting LF line breaks
     std::uint64_t col;   // 1-based, in bytes, of the lead byte
 };
@@ -25,10 +25,10 @@ struct CharVisitor {
 };
 
 enum class WalkMode : std::uint8_t {
-    // Every character the plain scan reads. A user-defined lead byte followed by a trail byte
-    // is reported as a dropped character; the plain scan reads the byte after such a lead
-    // afresh, so when that byte is an accepted lead byte, the character it starts is
-    // reported too, exactly as the plain scan collects it.
+    // Every character the plain scan reads. A lead byte 0xF0..0xFC whose code the code space
+    // lacks, followed by a trail byte, is reported as a dropped character; the plain scan
+    // reads the byte after such a lead afresh, so when that byte is a lead byte, the
+    // character it starts is reported too, exactly as the plain scan collects it.
     kPlain,
     // Only the characters inside literals, by the rules of the literal scan.
     kLiterals,
@@ -36,7 +36,9 @@ enum class WalkMode : std::uint8_t {
 
 class CharWalker {
   public:
-    CharWalker(WalkMode mode, CharVisitor visitor) : mode_(mode), visitor_(visitor) {}
+    // The code space must outlive the walker.
+    CharWalker(WalkMode mode, CharVisitor visitor, const CodeSpace& space)
+        : mode_(mode), visitor_(visitor), space_(&space) {}
 
     // Walks the next block. An end-of-text byte ends the text as in the scanners.
     void feed(const unsigned char* data, std::size_t size);
@@ -52,11 +54,16 @@ class CharWalker {
     // Counts the line breaks up to p, which never goes back within a block.
     void advance_to(const unsigned char* p);
     std::uint64_t col_of(const unsigned char* p) const;
+    // Whether the pair is a character of the code space.
+    bool holds(unsigned char lead, unsigned char trail) const;
+    // How many bytes the plain scan takes at a lead byte and the byte after it.
+    int plain_step(unsigned char lead, unsigned char trail) const;
     void report(unsigned char lead, unsigned char trail, std::uint64_t line, std::uint64_t col);
     void walk_plain(const unsigned char* p, const unsigned char* end);
 
     WalkMode mode_;
     CharVisitor visitor_;
+    const CodeSpace* space_;
     LiteralLexer lexer_;
     bool ended_ = false;
 

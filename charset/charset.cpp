@@ -1,26 +1,33 @@
 #include "charset/charset.h"
 
+#include <algorithm>
+
 namespace glyfor {
 
-SjisCode sjis_from_cell(cell c) {
-    const int row = c / kGridCols;
-    const int col = c % kGridCols;
-    const int lead = (row >> 1) + (row < 62 ? 0x81 : 0xC1);
-    int trail = col + ((row & 1) == 0 ? 0x40 : 0x9E);
-    if (trail >= 0x7F) ++trail;
-    return static_cast<SjisCode>(lead * 256 + trail);
+CodeSpace grid_code_space() {
+    CodeSpace space;
+    std::fill_n(space.cells.flags.begin(), kGridCellCount, std::uint8_t{1});
+    return space;
 }
 
-void parse_set_text(const char* text, KanjiSet& set) {
+void parse_set_text(const char* text, const CodeSpace& space, KanjiSet& set) {
     set.flags.fill(0);
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p != 0) {
         const unsigned char lead = *p++;
+        if (is_beyond_grid_lead(lead)) {
+            // Only a code the space holds pairs; any other such byte is dropped alone.
+            if (is_trail_byte(*p) && space.holds(cell_from_sjis(lead, *p))) {
+                set.flags[static_cast<std::size_t>(cell_from_sjis(lead, *p))] = 1;
+                ++p;
+            }
+            continue;
+        }
         if (!is_lead_byte(lead)) continue;
         const unsigned char trail = *p;
         if (trail == 0) break;
         ++p;
-        if (is_trail_byte(trail))
+        if (is_trail_byte(trail) && space.holds(cell_from_sjis(lead, trail)))
             set.flags[static_cast<std::size_t>(cell_from_sjis(lead, trail))] = 1;
     }
 }

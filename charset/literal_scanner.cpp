@@ -15,7 +15,9 @@ struct ScannerConsumer {
     void literal(const unsigned char* begin, const unsigned char* end) {
         scanner.feed(begin, static_cast<std::size_t>(end - begin));
     }
-    void user_defined(unsigned char, const unsigned char*) { user_defined_seen = true; }
+    void user_defined(unsigned char lead, const unsigned char* trail) {
+        if (!scanner.add_beyond_grid_pair(lead, *trail)) user_defined_seen = true;
+    }
 };
 
 }  // namespace

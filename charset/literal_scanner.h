@@ -13,6 +13,9 @@ namespace glyfor {
 
 class LiteralScanner {
   public:
+    // Collects the characters of the code space; it must outlive the scanner.
+    explicit LiteralScanner(const CodeSpace& space) : scanner_(space) {}
+
     // Scans the next block; every lexer state, a lead byte waiting for its trail included,
     // carries over to the next block. An end-of-text byte ends the text as in the plain scan.
     void feed(const unsigned char* data, std::size_t size);
@@ -20,9 +23,9 @@ class LiteralScanner {
     bool ended() const { return ended_; }
     // The cells of the characters inside literals fed so far.
     KanjiSet cells() const { return scanner_.cells(); }
-    // True once a literal held a user-defined or vendor character (lead byte 0xF0..0xFC and a
-    // trail byte), which gives no cell and is dropped.
-    bool saw_user_defined() const { return user_defined_; }
+    // True once a literal may have held a character outside the code space (a lead byte
+    // 0xF0..0xFC and a trail byte, or a grid code it lacks), which is dropped.
+    bool saw_user_defined() const { return user_defined_ || scanner_.saw_user_defined(); }
 
   private:
     LiteralLexer lexer_;

@@ -26,28 +26,28 @@ std::size_t read_buffer(void* context, unsigned char* buffer, std::size_t size) 
 
 }  // namespace
 
-KanjiSet scan_cells(ByteReader reader) {
-    SjisScanner scanner;
+KanjiSet scan_cells(ByteReader reader, const CodeSpace& space) {
+    SjisScanner scanner(space);
     scan_reader(reader, scanner);
     return scanner.cells();
 }
 
-KanjiSet scan_literal_cells(ByteReader reader) {
-    LiteralScanner scanner;
+KanjiSet scan_literal_cells(ByteReader reader, const CodeSpace& space) {
+    LiteralScanner scanner(space);
     scan_reader(reader, scanner);
     return scanner.cells();
 }
 
 // The UTF-8 scanners hold a block of their own, too big for a thread's stack under Windows'
 // default size.
-KanjiSet scan_utf8_cells(ByteReader reader) {
-    const auto scanner = std::make_unique<Utf8Scanner>();
+KanjiSet scan_utf8_cells(ByteReader reader, const CodeSpace& space) {
+    const auto scanner = std::make_unique<Utf8Scanner>(space);
     scan_reader(reader, *scanner);
     return scanner->cells();
 }
 
-KanjiSet scan_utf8_literal_cells(ByteReader reader) {
-    const auto scanner = std::make_unique<Utf8LiteralScanner>();
+KanjiSet scan_utf8_literal_cells(ByteReader reader, const CodeSpace& space) {
+    const auto scanner = std::make_unique<Utf8LiteralScanner>(space);
     scan_reader(reader, *scanner);
     return scanner->cells();
 }
@@ -68,8 +68,8 @@ KanjiSet union_of(const KanjiSet& a, const KanjiSet& b) {
     return both;
 }
 
-int normalise_set_text(char* text, KanjiSet& set) {
-    parse_set_text(text, set);
+int normalise_set_text(char* text, const CodeSpace& space, KanjiSet& set) {
+    parse_set_text(text, space, set);
     build_set_text(set, text);
     return count_set(set);
 }

@@ -8,14 +8,17 @@ namespace glyfor {
 namespace {
 
 constexpr int kNotLead = -1;
-constexpr int kRejectedTrail = kCellCount;
+constexpr int kBeyondGrid = -2;
+constexpr int kRejectedTrail = kGridCellCount;
 
 // cell_from_sjis(lead, trail) is kLeadOffset[lead] + kTrailOffset[trail].
 constexpr std::array<int, 256> make_lead_offsets() {
     std::array<int, 256> offsets{};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        offsets[byte] = is_lead_byte(byte) ? cell_from_sjis(byte, 0x40) : kNotLead;
+        offsets[byte] = is_lead_byte(byte)          ? cell_from_sjis(byte, 0x40)
+                        : is_beyond_grid_lead(byte) ? kBeyondGrid
+                                                    : kNotLead;
     }
     return offsets;
 }
@@ -46,8 +49,34 @@ void SjisScanner::feed(const unsigned char* data, std::size_t size) {
 
 KanjiSet SjisScanner::cells() const {
     KanjiSet set;
-    for (std::size_t c = 0; c < set.flags.size(); ++c) set.flags[c] = seen_[c];
+    for (std::size_t c = 0; c < kGridCellCount; ++c)
+        set.flags[c] = seen_[c] != 0 && space_->cells.flags[c] != 0 ? 1 : 0;
+    for (std::size_t c = kGridCellCount; c < set.flags.size(); ++c)
+        set.flags[c] = beyond_[c - kGridCellCount];
     return set;
+}
+
+bool SjisScanner::saw_user_defined() const {
+    if (user_defined_) return true;
+    for (std::size_t c = 0; c < kGridCellCount; ++c)
+        if (seen_[c] != 0 && space_->cells.flags[c] == 0) return true;
+    return false;
+}
+
+bool SjisScanner::add_beyond_grid_pair(unsigned char lead, unsigned char trail) {
+    if (!is_trail_byte(trail) || !space_->holds(cell_from_sjis(lead, trail))) return false;
+    beyond_[static_cast<std::size_t>(cell_from_sjis(lead, trail) - kGridCellCount)] = 1;
+    return true;
+}
+
+const unsigned char* SjisScanner::beyond_grid(const unsigned char* p, const unsigned char* end) {
+    if (p + 1 == end) {
+        pending_beyond_grid_ = *p;
+        return end;
+    }
+    if (add_beyond_grid_pair(p[0], p[1])) return p + 2;
+    user_defined_ = true;
+    return p + 1;
 }
 
 void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
@@ -58,6 +87,15 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
     if (pending_lead_ != kNotLead && p < end) {
         mark_pair(pending_lead_, *p++);
         pending_lead_ = kNotLead;
+    }
+    if (pending_beyond_grid_ >= 0 && p < end) {
+        const auto lead = static_cast<unsigned char>(pending_beyond_grid_);
+        pending_beyond_grid_ = -1;
+        if (add_beyond_grid_pair(lead, *p)) {
+            ++p;
+        } else {
+            user_defined_ = true;
+        }
     }
     while (p < end) {
         // Plain ASCII, the bulk of most source files, is skipped eight bytes at a time, and
@@ -75,9 +113,11 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
                  8;
         }
         int lead = kLeadOffset[*p];
+        if (lead == kBeyondGrid) {
+            p = beyond_grid(p, end);
+            continue;
+        }
         if (lead == kNotLead) {
-            // A user-defined lead byte 0xF0..0xFC starts a character that no cell holds.
-            user_defined_ |= static_cast<unsigned char>(*p - 0xF0) <= 0xFC - 0xF0;
             ++p;
             continue;
         }
@@ -86,13 +126,13 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
         for (;;) {
             if (end - p >= 4) {
                 const int next = kLeadOffset[p[2]];
-                if (next != kNotLead) {
+                if (next >= 0) {
                     mark_pair(lead, p[1]);
                     mark_pair(next, p[3]);
                     p += 4;
                     if (p == end) return;
                     lead = kLeadOffset[*p];
-                    if (lead == kNotLead) break;
+                    if (lead < 0) break;
                     continue;
                 }
             }
@@ -104,7 +144,7 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
             p += 2;
             if (p == end) return;
             lead = kLeadOffset[*p];
-            if (lead == kNotLead) break;
+            if (lead < 0) break;
         }
     }
 }

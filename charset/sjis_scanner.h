@@ -25,32 +25,45 @@ struct ByteReader {
 
 class SjisScanner {
   public:
+    // Collects the characters of the code space; it must outlive the scanner.
+    explicit SjisScanner(const CodeSpace& space) : space_(&space) {}
+
     // Scans the next block. A lead byte that ends it pairs with the first byte of the next
     // block. An end-of-text byte ends the text: it and everything after it, in this block and
     // in later ones, is ignored.
     void feed(const unsigned char* data, std::size_t size);
     // True once an end-of-text byte was fed.
     bool ended() const { return ended_; }
-    // The cells of the characters fed so far.
+    // Adds one character whose bytes a filter has paired already: a lead byte 0xF0..0xFC and
+    // a trail byte. False when the code space does not hold it, so it is dropped.
+    bool add_beyond_grid_pair(unsigned char lead, unsigned char trail);
+    // The cells of the characters fed so far that the code space holds.
     KanjiSet cells() const;
-    // True once a byte 0xF0..0xFC stood where a character starts: the text may hold a
-    // user-defined or vendor character, which gives no cell and is dropped. Telling where
-    // takes a positioned walk; this only says whether one is worth it.
-    bool saw_user_defined() const { return user_defined_; }
+    // True once a character may have been dropped: a byte 0xF0..0xFC stood where a character
+    // starts without its code in the code space, or a grid code outside it was read. Telling
+    // where takes a positioned walk; this only says whether one is worth it.
+    bool saw_user_defined() const;
 
   private:
     // A pair's cell is found by one addition of two table entries, and a rejected trail byte
     // lands the sum beyond the grid, in a scratch area after the cells, so the hot loop has no
     // branch for it.
     static constexpr std::size_t kSeenSize =
-        static_cast<std::size_t>(cell_from_sjis(0xEF, 0x40) + kCellCount + 1);
+        static_cast<std::size_t>(cell_from_sjis(0xEF, 0x40) + kGridCellCount + 1);
 
     void scan_block(const unsigned char* p, std::size_t size);
+    // A byte 0xF0..0xFC at p: its pair when the code space holds the code, else the byte
+    // alone. Returns where the scan goes on.
+    const unsigned char* beyond_grid(const unsigned char* p, const unsigned char* end);
 
-    int pending_lead_ = -1;  // the lead offset of a byte that ended the previous block
+    const CodeSpace* space_;
+    int pending_lead_ = -1;         // the lead offset of a byte that ended the previous block
+    int pending_beyond_grid_ = -1;  // or a byte 0xF0..0xFC that did
     bool ended_ = false;
     bool user_defined_ = false;
     std::array<std::uint8_t, kSeenSize> seen_{};
+    // The cells beyond the grid, which only pairs the code space holds reach.
+    std::array<std::uint8_t, kCellCount - kGridCellCount> beyond_{};
 };
 
 // Feeds every block the reader gives to the scanner, or to a filter of it (anything with

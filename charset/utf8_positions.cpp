@@ -50,7 +50,7 @@ void Utf8Walker::unit(const Utf8Unit& unit, const unsigned char* bytes, std::siz
         place.character = unit.character;
         if (code > 0xFF) {
             place.code = static_cast<SjisCode>(code);
-            place.gives_cell = is_lead_byte(static_cast<unsigned char>(code >> 8));
+            place.gives_cell = space_->holds(cell_from_sjis(code >> 8, code & 0xFF));
         }
     }
     place.byte_count = static_cast<std::uint8_t>(unit.length);

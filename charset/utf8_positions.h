@@ -44,7 +44,9 @@ struct Utf8Visitor {
 
 class Utf8Walker {
   public:
-    Utf8Walker(WalkMode mode, Utf8Visitor visitor) : mode_(mode), visitor_(visitor) {}
+    // The code space tells which codes are characters; it must outlive the walker.
+    Utf8Walker(WalkMode mode, Utf8Visitor visitor, const CodeSpace& space)
+        : mode_(mode), visitor_(visitor), space_(&space) {}
 
     // Walks the next block. An end-of-text byte ends the text as in the scanners.
     void feed(const unsigned char* data, std::size_t size);
@@ -70,6 +72,7 @@ class Utf8Walker {
 
     WalkMode mode_;
     Utf8Visitor visitor_;
+    const CodeSpace* space_;
     Utf8Transcoder transcoder_;
     LiteralLexer lexer_;
     bool ended_ = false;

@@ -26,16 +26,13 @@ const std::array<std::uint16_t, 0x10000>& seen_place_of_bmp() {
         std::array<std::uint16_t, 0x10000> places{};
         const std::array<std::uint16_t, 0x10000>& sjis = sjis_of_bmp();
         for (std::size_t c = 0; c < places.size(); ++c) {
-            const auto lead = static_cast<unsigned char>(sjis[c] >> 8);
-            const auto trail = static_cast<unsigned char>(sjis[c] & 0xFF);
             if (c < 0x80 || sjis[c] == kSingleByteCode) {
                 places[c] = kSeenNoCell;
             } else if (sjis[c] == kNoCp932Code) {
                 places[c] = kSeenNoCp932;
-            } else if (!is_lead_byte(lead)) {
-                places[c] = kSeenUserDefined;
             } else {
-                places[c] = static_cast<std::uint16_t>(cell_from_sjis(lead, trail));
+                places[c] =
+                    static_cast<std::uint16_t>(cell_from_sjis(sjis[c] >> 8, sjis[c] & 0xFF));
             }
         }
         return places;
@@ -54,8 +51,15 @@ void Utf8Scanner::feed(const unsigned char* data, std::size_t size) {
 
 KanjiSet Utf8Scanner::cells() const {
     KanjiSet set;
-    std::copy(marker_.seen.begin(), marker_.seen.begin() + kCellCount, set.flags.begin());
+    for (std::size_t c = 0; c < set.flags.size(); ++c)
+        set.flags[c] = marker_.seen[c] != 0 && space_->cells.flags[c] != 0 ? 1 : 0;
     return set;
+}
+
+bool Utf8Scanner::saw_user_defined() const {
+    for (std::size_t c = 0; c < kCellCount; ++c)
+        if (marker_.seen[c] != 0 && space_->cells.flags[c] == 0) return true;
+    return false;
 }
 
 }  // namespace glyfor

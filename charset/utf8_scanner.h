@@ -256,12 +256,11 @@ class Utf8Transcoder {
 };
 
 // Where each character of the Basic Multilingual Plane goes in the plain scan's table of seen
-// cells: its cell, or one of the places after the cells that tell what else the text held.
-// Built once from the CP932 table and the Shift-JIS cells of its codes.
-inline constexpr std::uint16_t kSeenNoCell = kCellCount;           // ASCII, a single-byte code
-inline constexpr std::uint16_t kSeenNoCp932 = kCellCount + 1;      // no CP932 code
-inline constexpr std::uint16_t kSeenUserDefined = kCellCount + 2;  // a lead byte not accepted
-inline constexpr std::size_t kSeenPlaces = kCellCount + 3;
+// cells: the cell of its double-byte code, or one of the places after the cells that tell what
+// else the text held. Built once from the CP932 table.
+inline constexpr std::uint16_t kSeenNoCell = kCellCount;       // ASCII, a single-byte code
+inline constexpr std::uint16_t kSeenNoCp932 = kCellCount + 1;  // no CP932 code
+inline constexpr std::size_t kSeenPlaces = kCellCount + 2;
 const std::array<std::uint16_t, 0x10000>& seen_place_of_bmp();
 
 // The plain scan of UTF-8 text: every character marks its place directly, without writing the
@@ -269,11 +268,16 @@ const std::array<std::uint16_t, 0x10000>& seen_place_of_bmp();
 // output would collect.
 class Utf8Scanner {
   public:
+    // Collects the characters of the code space; it must outlive the scanner.
+    explicit Utf8Scanner(const CodeSpace& space) : space_(&space) {}
+
     // An end-of-text byte ends the text as in the Shift-JIS scanners.
     void feed(const unsigned char* data, std::size_t size);
     bool ended() const { return ended_; }
+    // The cells of the characters fed so far that the code space holds.
     KanjiSet cells() const;
-    bool saw_user_defined() const { return marker_.seen[kSeenUserDefined] != 0; }
+    // True once a character's code was outside the code space, so it was dropped.
+    bool saw_user_defined() const;
     // True once the text held a character with no CP932 code or bytes that are no UTF-8,
     // counting a sequence that the end of the text cut when it has ended.
     bool saw_fault() const {
@@ -293,6 +297,7 @@ class Utf8Scanner {
         bool faulty = false;
     };
 
+    const CodeSpace* space_;
     Utf8Decoder<Marker> decoder_;
     Marker marker_;
     bool ended_ = false;
@@ -303,6 +308,9 @@ class Utf8Scanner {
 template <class Scanner>
 class Utf8Scan {
   public:
+    // Collects the characters of the code space; it must outlive the scanner.
+    explicit Utf8Scan(const CodeSpace& space) : scanner_(space) {}
+
     // An end-of-text byte ends the text as in the Shift-JIS scanners.
     void feed(const unsigned char* data, std::size_t size) {
         if (ended_ || size == 0) return;

@@ -333,8 +333,8 @@ bool read_index(Parser& p) {
         if (!read_value(p, code)) return false;
         const auto lead = static_cast<unsigned char>(code >> 8);
         const auto trail = static_cast<unsigned char>(code & 0xFF);
-        if (code < 0 || code > 0xFFFF || !is_lead_byte(lead) || !is_trail_byte(trail))
-            return fail(p, code_token.line, "index value %s is not a Shift-JIS code of the grid",
+        if (code < 0 || !is_double_byte_code(static_cast<std::uint32_t>(code)))
+            return fail(p, code_token.line, "index value %s is not a Shift-JIS double-byte code",
                         quote(code_token).data());
         const cell c = cell_from_sjis(lead, trail);
         if (c <= previous)
@@ -397,7 +397,7 @@ bool read_glyph(Parser& p, cell c) {
     if (values < kGlyphSize)
         return fail(p, p.token.line, "glyph of 0x%04x has %d values, not %d", code, values,
                     kGlyphSize);
-    if (glyph != glyph_bytes(c)) ++p.out.differing_glyphs;
+    if (!is_builtin_glyph(c, glyph)) ++p.out.differing_glyphs;
     return advance(p);
 }
 

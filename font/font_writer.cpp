@@ -228,8 +228,7 @@ void put_page_header(Output& out, int page, bool cc_rl) {
     put_line(out, "[][FONT_KANJI_SIZE] = {");
 }
 
-void put_glyph_line(Output& out, cell c, bool first_on_page, const ValueTexts& values) {
-    const Glyph& glyph = glyph_bytes(c);
+void put_glyph_line(Output& out, const Glyph& glyph, bool first_on_page, const ValueTexts& values) {
     char* const start = reserve(out, kLongestLine);
     char* p = start;
     *p++ = '\t';
@@ -256,7 +255,11 @@ void put_glyph_arrays(Output& out, const KanjiSet& set, const FontOptions& optio
         if (set.flags[static_cast<std::size_t>(c)] == 0) continue;
         const bool first_on_page = written % kGlyphsPerPage == 0;
         if (first_on_page) put_page_header(out, ++page, cc_rl);
-        put_glyph_line(out, c, first_on_page, values);
+        // A set holds only cells of the code space, but one built by hand may hold others:
+        // those are written blank rather than as another character.
+        static constexpr Glyph kBlank{};
+        const Glyph* glyph = glyph_of(c, options.charset);
+        put_glyph_line(out, glyph != nullptr ? *glyph : kBlank, first_on_page, values);
         ++written;
     }
     // An empty set still gets the first, empty, array.

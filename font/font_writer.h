@@ -5,6 +5,7 @@
 
 #include "charset/charset.h"
 #include "font/font_parameters.h"
+#include "font/glyph_table.h"
 #include "font/sink.h"
 
 namespace glyfor {
@@ -19,8 +20,9 @@ struct LocalTime {
 };
 
 struct FontOptions {
-    bool cc_rl = false;      // CC-RL's section directives instead of @@CNSTL
-    bool as_signed = false;  // glyph bytes as -128..127
+    bool cc_rl = false;                 // CC-RL's section directives instead of @@CNSTL
+    bool as_signed = false;             // glyph bytes as -128..127
+    Charset charset = Charset::kCp932;  // which glyph draws a code
 };
 
 // FONT_KANJI_MIN and MAX of the previous generation: an empty set keeps them.

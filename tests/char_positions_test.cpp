@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/text_support.h"
+
 namespace glyfor {
 
 bool operator==(const CharPosition& a, const CharPosition& b) {
@@ -30,9 +32,12 @@ std::vector<CharPosition> walk(WalkMode mode, const std::string& input,
                                std::vector<std::size_t> cuts) {
     std::vector<CharPosition> seen;
     CharWalker walker(
-        mode, CharVisitor{&seen, [](void* context, const CharPosition& c) {
-                              static_cast<std::vector<CharPosition>*>(context)->push_back(c);
-                          }});
+        mode,
+        CharVisitor{&seen,
+                    [](void* context, const CharPosition& c) {
+                        static_cast<std::vector<CharPosition>*>(context)->push_back(c);
+                    }},
+        testing::grid());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     std::size_t at = 0;
     cuts.push_back(input.size());

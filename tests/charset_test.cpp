@@ -30,13 +30,22 @@ TEST(CellGrid, ConvertsTheExampleCells) {
     }
 }
 
-TEST(CellGrid, EveryCellRoundTripsThroughAcceptedBytes) {
+TEST(CodeSpace, EveryCellRoundTripsInCodeOrder) {
+    SjisCode previous = 0;
     for (cell c = 0; c < kCellCount; ++c) {
         const SjisCode code = sjis_from_cell(c);
-        ASSERT_TRUE(is_lead_byte(code >> 8)) << c;
+        // The grid's cells have the grid's lead bytes, the cells after it 0xF0..0xFC.
+        ASSERT_EQ(is_lead_byte(code >> 8), c < kGridCellCount) << c;
+        ASSERT_EQ(is_beyond_grid_lead(code >> 8), c >= kGridCellCount) << c;
         ASSERT_TRUE(is_trail_byte(code & 0xFF)) << c;
+        ASSERT_TRUE(is_double_byte_code(code)) << c;
         ASSERT_EQ(cell_from_sjis(code >> 8, code & 0xFF), c);
+        ASSERT_GT(code, previous) << c;
+        previous = code;
     }
+    EXPECT_EQ(sjis_from_cell(kGridCellCount), 0xF040);
+    EXPECT_EQ(sjis_from_cell(cell_from_sjis(0xFA, 0x40)), 0xFA40);
+    EXPECT_EQ(sjis_from_cell(kCellCount - 1), 0xFCFC);
 }
 
 TEST(ByteClasses, AcceptOnlyTheListedRanges) {
@@ -83,7 +92,7 @@ TEST(SetText, BreaksTheLineAfterEveryThirtiethCharacter) {
     EXPECT_EQ(testing::canonical_text(thirty_one), thirty + "\r\n" + sjis(1440));
 }
 
-TEST(SetText, TheFullGridFitsItsBound) {
+TEST(SetText, TheWholeCodeSpaceFitsItsBound) {
     KanjiSet all;
     all.flags.fill(1);
     std::string text(kMaxSetTextSize, '\0');
@@ -91,8 +100,36 @@ TEST(SetText, TheFullGridFitsItsBound) {
     EXPECT_LE(kMaxSetTextSize, kTextSize);
     EXPECT_EQ(count_set(all), kCellCount);
     KanjiSet back;
-    parse_set_text(text.c_str(), back);
+    parse_set_text(text.c_str(), testing::every_code(), back);
     EXPECT_EQ(back.flags, all.flags);
+    // Without glyphs beyond it, the same text gives the grid alone.
+    parse_set_text(text.c_str(), testing::grid(), back);
+    EXPECT_EQ(count_set(back), kGridCellCount);
+}
+
+// A code beyond the grid is a character only where the code space holds it; elsewhere its
+// lead byte is dropped alone, as before, and the byte after it is read afresh.
+TEST(SetText, CodesBeyondTheGridCountOnlyWhereTheCodeSpaceHoldsThem) {
+    CodeSpace ibm = testing::grid();
+    for (const SjisCode code : {0xFA40, 0xFAB1, 0xFC4B})
+        ibm.cells.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))] = 1;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string rebuilt;
+    };
+    const Case cases[] = {
+        {"held codes sort after the grid", "\xFC\x4B\xFA\xB1\xEF\xFC\xFA\x40",
+         "\xEF\xFC\xFA\x40\xFA\xB1\xFC\x4B"},
+        {"a code not held drops its lead alone", "\xFA\x41\xF0\x81\x40", "\x81\x40"},
+        {"a held code's trail is no lead", "\xFA\x40\x81\x40", "\x81\x40\xFA\x40"},
+        {"held lead before the NUL", "\x88\x9F\xFA", "\x88\x9F"},
+        {"held lead then a bad trail", "\xFA\x7F\x88\x9F", "\x88\x9F"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(testing::canonical_text(k.text, ibm), k.rebuilt) << k.name;
+    // The grid alone drops every one of them.
+    EXPECT_EQ(testing::canonical_text("\xFA\x40\xFC\x4B"), "");
 }
 
 }  // namespace

@@ -75,16 +75,17 @@ fi
 done_case "$before"
 
 # Every character CP932 has, the user-defined rows aside, written as UTF-8, gives the set of
-# what iconv's CP932 makes of it.
+# what iconv's CP932 makes of it. One character a line: a code the font lacks is dropped, and
+# a line break after it keeps the Shift-JIS scan from reading its trail byte afresh.
 before=$failed
 current="every CP932 character"
-awk 'BEGIN {
+LC_ALL=C awk 'BEGIN {
     for (lead = 129; lead <= 239; lead++) {
         if (lead >= 160 && lead <= 223) continue
-        for (trail = 64; trail <= 252; trail++) if (trail != 127) printf "%c%c", lead, trail
+        for (trail = 64; trail <= 252; trail++) if (trail != 127) printf "%c%c\n", lead, trail
     }
     for (lead = 250; lead <= 252; lead++)
-        for (trail = 64; trail <= 252; trail++) if (trail != 127) printf "%c%c", lead, trail
+        for (trail = 64; trail <= 252; trail++) if (trail != 127) printf "%c%c\n", lead, trail
 }' > "$work/codes.bin"
 iconv -c -f CP932 -t UTF-8 "$work/codes.bin" > "$work/all.utf8" 2> /dev/null || true
 iconv -f UTF-8 -t CP932 "$work/all.utf8" > "$work/all_twin.txt"

@@ -127,9 +127,10 @@ std::vector<unsigned> codes_of(const KanjiSet& set) {
     return codes;
 }
 
+// The characters of the text as the window reads them, in CP932.
 KanjiSet set_of_text(const std::string& text) {
     KanjiSet set;
-    parse_set_text(text.c_str(), set);
+    parse_set_text(text.c_str(), code_space(Charset::kCp932), set);
     return set;
 }
 
@@ -648,7 +649,7 @@ TEST_F(CommandTest, LiteralsOptionCollectsAndGeneratesOnlyTheLiteralCharacters) 
     ASSERT_FALSE(source.empty());
     write_file(path("literals.c"), source);
     ByteSpan rest{source.data(), source.size()};
-    const KanjiSet every_character = scan_cells(buffer_reader(rest));
+    const KanjiSet every_character = scan_cells(buffer_reader(rest), code_space(Charset::kCp932));
     struct Case {
         bool checked;
         KanjiSet expected;
@@ -733,10 +734,14 @@ TEST_F(CommandTest, Utf8InputDetectsWhatTheShiftJisOriginalDetects) {
 
 // A Shift-JIS code that code page 932 lacks comes back from a Unicode edit control (Wine's)
 // as another code, or not at all. Text the program put there and the user never touched must
-// keep its bytes; text the user typed is taken as the control has it.
+// keep its bytes; text the user typed is taken as the control has it. The code space of CP932
+// includes the IBM rows 0xFA..0xFC after the grid.
 TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
+    const KanjiSet& every_cell = code_space(Charset::kCp932).cells;
+    const int cell_count = count_set(every_cell);
     std::string all;
     for (cell c = 0; c < kCellCount; ++c) {
+        if (every_cell.flags[static_cast<std::size_t>(c)] == 0) continue;
         const SjisCode code = sjis_from_cell(c);
         all += static_cast<char>(code >> 8);
         all += static_cast<char>(code & 0xFF);
@@ -745,22 +750,20 @@ TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
     // The ideographic space draws nothing, yet it is a character firmware shows.
     int drawn = 1;
     for (cell c = 1; c < kCellCount; ++c) {
-        const Glyph& glyph = glyph_bytes(c);
-        drawn += std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t b) { return b != 0; });
+        const Glyph* glyph = glyph_of(c, Charset::kCp932);
+        drawn += glyph != nullptr && !is_blank(*glyph);
     }
-    std::printf("the font draws %d of the %d cells\n", drawn, kCellCount);
-    KanjiSet every_cell;
-    every_cell.flags.fill(1);
+    std::printf("the font draws %d of the %d cells\n", drawn, cell_count);
     const std::vector<unsigned> every_code = codes_of(every_cell);
 
     Seen scan;
     EXPECT_EQ(command(kInputFileRow, choose(path("all.txt"), scan)), 0);
-    EXPECT_EQ(settings[kDetectedCount], kCellCount);
+    EXPECT_EQ(settings[kDetectedCount], cell_count);
     EXPECT_TRUE(repainted(0, kAddAllRow));
-    EXPECT_EQ(settings[kRegisteredCount], kCellCount);
+    EXPECT_EQ(settings[kRegisteredCount], cell_count);
     Seen generate;
     EXPECT_EQ(command(kGenerateRow, choose(path("all.inc"), generate)), 0);
-    EXPECT_EQ(settings[kRegisteredCount], kCellCount);
+    EXPECT_EQ(settings[kRegisteredCount], cell_count);
     EXPECT_EQ(index_codes(read_file(path("all.inc"))), every_code);
 
     // What the user sees is what the control made of the text; typing into it takes that.
@@ -769,7 +772,7 @@ TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
                    static_cast<int>(shown.size()));
     shown.resize(std::strlen(shown.c_str()));
     const int shown_count = count_set(set_of_text(shown));
-    std::printf("the registered edit gives back %d of the %d cells\n", shown_count, kCellCount);
+    std::printf("the registered edit gives back %d of the %d cells\n", shown_count, cell_count);
 
     close_window();
     const std::string ini = read_file(path("Glyfor.ini"));
@@ -779,10 +782,12 @@ TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
     reset_state();
     open_window();
     EXPECT_TRUE(repainted(0, kSortRow));
-    EXPECT_EQ(settings[kRegisteredCount], kCellCount) << "kept over a restart";
+    EXPECT_EQ(settings[kRegisteredCount], cell_count) << "kept over a restart";
     type(kRegisteredEditRow, shown + kA);
     EXPECT_TRUE(repainted(0, kSortRow));
-    EXPECT_EQ(slot(kSlotRegistered), testing::canonical_text(shown + kA)) << "typed, so taken";
+    EXPECT_EQ(slot(kSlotRegistered),
+              testing::canonical_text(shown + kA, code_space(Charset::kCp932)))
+        << "typed, so taken";
     EXPECT_EQ(settings[kRegisteredCount], shown_count);
 }
 

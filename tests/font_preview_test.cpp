@@ -151,7 +151,7 @@ TEST(FontPreview, DrawsEveryGlyphInItsCellAtTheScale) {
             EXPECT_GE(layout.cell_width, 14 * scale);
             int faults = 0;
             int n = 0;
-            for (cell cl = 0; cl < kCellCount; ++cl) {
+            for (cell cl = 0; cl < kGridCellCount; ++cl) {
                 if (c.set.flags[static_cast<std::size_t>(cl)] == 0) continue;
                 faults +=
                     check_cell(image, layout, n++, glyph_bytes(cl), scale, sjis_from_cell(cl));

@@ -79,7 +79,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
         {"empty", KanjiSet{}},
         {"sparse", sparse},
         {"page boundary", page_boundary_set()},
-        {"all cells", cells(0, kCellCount)},
+        {"all cells", cells(0, kGridCellCount)},
     };
     // An empty set keeps the MIN and MAX of the generation before it.
     const CodeRange previous{0x889f, 0x88a0};
@@ -106,7 +106,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
                 EXPECT_EQ(font.byte_form, count_set(s.set) == 0 ? ByteForm::kEither : form);
                 EXPECT_EQ(font.differing_glyphs, 0);
                 int wrong = 0;
-                for (cell c = 0; c < kCellCount; ++c) {
+                for (cell c = 0; c < kGridCellCount; ++c) {
                     const bool member = s.set.flags[static_cast<std::size_t>(c)] != 0;
                     if (font.glyphs[static_cast<std::size_t>(c)] !=
                         (member ? glyph_bytes(c) : Glyph{}))
@@ -202,7 +202,7 @@ TEST(FontReader, NamesTheLineAndTheFaultOfADamagedFile) {
         {"a code twice", plain, replace(18, "0x88a0", "0x889f"),
          "line 18: index 0x889f is not above 0x889f before it"},
         {"a code off the grid", plain, replace(19, "0x88b0", "0x88ff"),
-         "line 19: index value '0x88ff' is not a Shift-JIS code of the grid"},
+         "line 19: index value '0x88ff' is not a Shift-JIS double-byte code"},
         {"256 in an unsigned file", plain, replace(25, "{", "{256,"),
          "line 25: glyph value 256 is not in 0..255"},
         {"a negative value after unsigned ones", plain, replace(24, "228,36", "228,-1"),

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "app/generation.h"
-#include "charset/charset.h"
 #include "app/state.h"
+#include "charset/charset.h"
 #include "font/font_writer.h"
+#include "tests/text_support.h"
 
 namespace glyfor {
 namespace {
@@ -57,7 +58,7 @@ void BM_ParseAndRebuildWholeGridSetText(benchmark::State& state) {
     KanjiSet set;
     std::string rebuilt(kMaxSetTextSize, '\0');
     for (auto _ : state) {
-        parse_set_text(text.c_str(), set);
+        parse_set_text(text.c_str(), testing::grid(), set);
         benchmark::DoNotOptimize(build_set_text(set, rebuilt.data()));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -215,7 +215,11 @@ TEST_F(FontWriter, SplitsTheGlyphsIntoArraysOf2304) {
          "0x889f",
          "0x94cf"},
         {"2304th at the end of grid row 24", row24_boundary, {2304, 1}, "0x8140", "0x8d9f"},
-        {"the whole grid", cell_range(0, kCellCount), {2304, 2304, 2304, 1924}, "0x8140", "0xeffc"},
+        {"the whole grid",
+         cell_range(0, kGridCellCount),
+         {2304, 2304, 2304, 1924},
+         "0x8140",
+         "0xeffc"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -339,7 +343,7 @@ std::vector<std::pair<std::string, std::string>> differing_lines(const std::stri
 }
 
 TEST_F(FontWriter, SignedDataChangesOnlyTheGlyphValues) {
-    register_cells(cell_range(0, kCellCount));
+    register_cells(cell_range(0, kGridCellCount));
     const std::string plain = generate();
     settings[kOptionSigned] = 1;
     const std::string as_signed = generate();
@@ -357,7 +361,7 @@ TEST_F(FontWriter, SignedDataChangesOnlyTheGlyphValues) {
             ASSERT_EQ(values, glyph_values(next, true) + "}") << next;
             ++next;
         }
-    EXPECT_EQ(next, kCellCount);
+    EXPECT_EQ(next, kGridCellCount);
     // 亜: 0xE4 and 0xFC print as -28 and -4.
     EXPECT_NE(as_signed.find("\t,{0,4,-28,36,36,-4,36,0,32,39,34,34,63,34,36,-4,36,36,-28,4,0,34,"
                              "63,34,34,39,32,0}\r\n"),
@@ -365,7 +369,7 @@ TEST_F(FontWriter, SignedDataChangesOnlyTheGlyphValues) {
 }
 
 TEST_F(FontWriter, CcRlChangesOnlyTheSectionLines) {
-    register_cells(cell_range(0, kCellCount));
+    register_cells(cell_range(0, kGridCellCount));
     const std::string plain = generate();
     settings[kOptionCcRl] = 1;
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -379,7 +383,7 @@ TEST_F(FontWriter, CcRlChangesOnlyTheSectionLines) {
 }
 
 TEST_F(FontWriter, WholeGridFileHasOnlyCrLfLineBreaks) {
-    register_cells(cell_range(0, kCellCount));
+    register_cells(cell_range(0, kGridCellCount));
     const std::string file = generate();
     std::size_t line_feeds = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
@@ -406,7 +410,7 @@ bool take_chunk(void* context, const char* /*data*/, std::size_t size) {
 }
 
 TEST_F(FontWriter, HandsTheSinkLargeChunksAndReportsARefusal) {
-    register_cells(cell_range(0, kCellCount));
+    register_cells(cell_range(0, kGridCellCount));
     ChunkSink whole;
     ASSERT_TRUE(write_font_source(Sink{&whole, take_chunk}, kWhen));
     EXPECT_GT(whole.bytes, 800'000u);
@@ -446,7 +450,7 @@ TEST_F(FontWriter, MatchesTheGoldenFiles) {
     // 49 characters: every 188th cell from the ideographic space on (one per lead byte),
     // plus 亜 and the full-width A, so the list and index wrap with partial last lines.
     std::vector<cell> cells = {220, 1410};
-    for (cell c = 0; c < kCellCount; c += 188) cells.push_back(c);
+    for (cell c = 0; c < kGridCellCount; c += 188) cells.push_back(c);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
         reset_state();

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int differing = 0;
     cell first = -1;
     cell last = -1;
-    for (cell c = 0; c < kCellCount; ++c) {
+    for (cell c = 0; c < kGridCellCount; ++c) {
         const Glyph& glyph = font->glyphs[static_cast<std::size_t>(c)];
         if (font->set.flags[static_cast<std::size_t>(c)] == 0) {
             check(glyph == Glyph{});

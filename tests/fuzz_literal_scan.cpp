@@ -11,6 +11,7 @@
 #include "charset/charset.h"
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
+#include "tests/text_support.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ KanjiSet walk(WalkMode mode, const std::uint8_t* data, std::size_t size, std::si
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == '\n') walked.line_starts.push_back(i + 1);
     }
-    CharWalker walker(mode, CharVisitor{&walked, visit});
+    CharWalker walker(mode, CharVisitor{&walked, visit}, testing::grid());
     feed_pieces(walker, data, size, piece);
     return walked.cells;
 }
@@ -76,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> exact(text, text + length);
     text = exact.data();
 
-    LiteralScanner whole;
+    LiteralScanner whole(testing::grid());
     whole.feed(text, length);
     const KanjiSet literals = whole.cells();
-    LiteralScanner cut;
+    LiteralScanner cut(testing::grid());
     feed_pieces(cut, text, length, piece);
     check(cut.cells().flags == literals.flags);
 
-    SjisScanner plain;
+    SjisScanner plain(testing::grid());
     plain.feed(text, length);
     const KanjiSet all = plain.cells();
     if (pairs_alike(text, length)) {

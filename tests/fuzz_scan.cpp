@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scan_input_buffer(input.data(), input.size());
 
     KanjiSet expected_registered;
-    parse_set_text(registered.c_str(), expected_registered);
+    parse_set_text(registered.c_str(), testing::grid(), expected_registered);
     check(registered_set.flags == expected_registered.flags);
     check(detected_set.flags == reference_scan(input, registered_set).flags);
     for (std::size_t c = 0; c < detected_set.flags.size(); ++c) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(settings[kDetectedCount] == count_set(detected_set));
     KanjiSet shown;
-    parse_set_text(text_slots[kSlotDetected].data(), shown);
+    parse_set_text(text_slots[kSlotDetected].data(), testing::grid(), shown);
     check(shown.flags == detected_set.flags);
 
     const KanjiSet whole = detected_set;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charset/charset.h"
+#include "tests/text_support.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void set_from_input(const std::uint8_t* data, std::size_t size, KanjiSet& set) {
     if ((data[0] & 1) == 0) {
         std::vector<char> text(data + 1, data + size);
         text.push_back('\0');
-        parse_set_text(text.data(), set);
+        parse_set_text(text.data(), testing::grid(), set);
         return;
     }
     set.flags.fill(0);
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         static_cast<std::size_t>(count / kSetTextLineChars) * 2);
 
     KanjiSet again;
-    parse_set_text(text.data(), again);
+    parse_set_text(text.data(), testing::grid(), again);
     check(again.flags == set.flags);
 
     std::vector<char> rebuilt(kMaxSetTextSize);

@@ -12,6 +12,7 @@
 #include "charset/sjis_scanner.h"
 #include "charset/utf8_positions.h"
 #include "charset/utf8_scanner.h"
+#include "font/glyph_table.h"
 #include "tests/text_support.h"
 
 namespace {
@@ -42,10 +43,11 @@ void keep(void* context, const Utf8Place& p) {
 // Every scan of the text, fed in blocks whose sizes come from the seed (one block when 0).
 Found scan_all(const std::string& text, std::uint32_t seed) {
     Found found;
-    Utf8Scanner plain;
-    Utf8LiteralScanner literals;
-    Utf8Walker walker(WalkMode::kPlain, Utf8Visitor{&found.places, keep});
-    Utf8Walker literal_walker(WalkMode::kLiterals, Utf8Visitor{&found.literal_places, keep});
+    const CodeSpace& space = code_space(Charset::kCp932);
+    Utf8Scanner plain(space);
+    Utf8LiteralScanner literals(space);
+    Utf8Walker walker(WalkMode::kPlain, Utf8Visitor{&found.places, keep}, space);
+    Utf8Walker literal_walker(WalkMode::kLiterals, Utf8Visitor{&found.literal_places, keep}, space);
     // Each block in a buffer of its own size, so that reading past it is caught.
     for (std::size_t at = 0; at < text.size();) {
         std::size_t size = text.size() - at;
@@ -124,18 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.assign(reinterpret_cast<const char*>(data + 5), size - 5);
     } else {
         for (std::size_t i = 5; i + 1 < size; i += 2) {
-            const int index = (data[i] << 8 | data[i + 1]) % kCp932DoubleByteCount;
-            const char32_t c = unicode_from_cp932(cp932_double_byte_code(index));
+            const cell index = (data[i] << 8 | data[i + 1]) % kCellCount;
+            const char32_t c = unicode_from_cp932(sjis_from_cell(index));
             if (c == 0) continue;
             testing::append_utf8(text, c);
             if (codes.size() % 7 == 6) text += '\n';
             // The code iconv writes for the character: for a twin, the code of the other row.
             const auto code = static_cast<unsigned>(cp932_from_unicode(c));
             codes.push_back(code);
-            const auto lead = static_cast<unsigned char>(code >> 8);
-            if (is_lead_byte(lead)) {
-                cells.flags[static_cast<std::size_t>(cell_from_sjis(lead, code & 0xFF))] = 1;
-            }
+            const cell at = cell_from_sjis(code >> 8, code & 0xFF);
+            if (code_space(Charset::kCp932).holds(at))
+                cells.flags[static_cast<std::size_t>(at)] = 1;
         }
     }
     const Found whole = scan_all(text, 0);

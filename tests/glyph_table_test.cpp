@@ -54,14 +54,14 @@ TEST(GlyphTable, ExactlyTheFortyKnownCellsAreBlank) {
     ASSERT_EQ(expected.size(), 40u);
 
     std::vector<cell> blank;
-    for (cell c = 0; c < kCellCount; ++c)
+    for (cell c = 0; c < kGridCellCount; ++c)
         if (glyph_bytes(c) == Glyph{}) blank.push_back(c);
     EXPECT_EQ(blank, expected);
 }
 
 // Bit 15 of each column word is the high byte's top bit; the firmware draws only rows 0..14.
 TEST(GlyphTable, NoGlyphUsesTheSixteenthRow) {
-    for (cell c = 0; c < kCellCount; ++c) {
+    for (cell c = 0; c < kGridCellCount; ++c) {
         const Glyph& glyph = glyph_bytes(c);
         for (int x = 0; x < kGlyphSize / 2; ++x)
             ASSERT_EQ(glyph[static_cast<std::size_t>(2 * x + 1)] & 0x80, 0)

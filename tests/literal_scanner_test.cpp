@@ -36,7 +36,7 @@ std::string set_text(const KanjiSet& set) {
 // The literal set of the input fed in the given pieces: a piece size of 0 feeds it whole, and
 // a split point cuts it into two blocks there.
 std::string scan_pieces(const std::string& input, std::size_t piece) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     if (piece == 0) piece = input.size() + 1;
     for (std::size_t at = 0; at < input.size(); at += piece)
@@ -45,7 +45,7 @@ std::string scan_pieces(const std::string& input, std::size_t piece) {
 }
 
 std::string scan_split(const std::string& input, std::size_t split) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     scanner.feed(bytes, split);
     scanner.feed(bytes + split, input.size() - split);
@@ -139,7 +139,7 @@ TEST(LiteralScannerTest, CollectsOnlyTheCharactersInsideLiterals) {
 }
 
 TEST(LiteralScannerTest, EndOfTextStopsLaterBlocks) {
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     const std::string first = "\"" KAN "\x1A";
     const std::string second = "\"" JI "\"";
     scanner.feed(reinterpret_cast<const unsigned char*>(first.data()), first.size());
@@ -151,7 +151,7 @@ TEST(LiteralScannerTest, EndOfTextStopsLaterBlocks) {
 TEST(LiteralScannerTest, ReaderFeedsEveryBlockUpToTheEndOfText) {
     const std::string text = "\"" KAN "\" // " JI "\n'" RYOKU "'\x1A\"" BUN "\"";
     testing::PieceReader pieces{text, 3};
-    LiteralScanner scanner;
+    LiteralScanner scanner(testing::grid());
     scan_reader(pieces.reader(), scanner);
     EXPECT_TRUE(scanner.ended());
     EXPECT_EQ(set_text(scanner.cells()), canonical_text(KAN RYOKU));
@@ -178,10 +178,10 @@ TEST(LiteralScannerTest, FixtureGivesTheCharactersItsStringsShow) {
     EXPECT_EQ(scan_pieces(source, 7), literals);
 
     // The comments hold 72 characters that no string shows.
-    SjisScanner plain;
+    SjisScanner plain(testing::grid());
     plain.feed(reinterpret_cast<const unsigned char*>(source.data()), source.size());
     KanjiSet in_literals;
-    parse_set_text(literals.c_str(), in_literals);
+    parse_set_text(literals.c_str(), testing::grid(), in_literals);
     EXPECT_EQ(count_set(in_literals), 36);
     EXPECT_EQ(count_set(plain.cells()), 108);
 }
@@ -199,7 +199,11 @@ const UserDefinedCase kUserDefinedCases[] = {
     {"none", "\"" KAN "\" // " JI "\n", false, false},
     {"in a string", "\"\xFB\xFC\"", true, true},
     {"in a comment", "// \xFA\xB1\n\"" KAN "\"", true, false},
-    {"as a trail byte", "\"" "\x88\xF0" "\"", false, false},
+    {"as a trail byte",
+     "\""
+     "\x88\xF0"
+     "\"",
+     false, false},
     {"last of the user-defined range", "\"\xFC\x40\"", true, true},
     {"above the range", "\"\xFD\x40\"", false, false},
 };
@@ -208,18 +212,63 @@ TEST(LiteralScannerTest, TellsWhetherAUserDefinedCharacterMayBeThere) {
     for (const UserDefinedCase& k : kUserDefinedCases) {
         SCOPED_TRACE(k.name);
         const auto* bytes = reinterpret_cast<const unsigned char*>(k.text.data());
-        SjisScanner plain;
+        SjisScanner plain(testing::grid());
         plain.feed(bytes, k.text.size());
-        LiteralScanner literals;
+        LiteralScanner literals(testing::grid());
         literals.feed(bytes, k.text.size());
         EXPECT_EQ(plain.saw_user_defined(), k.plain);
         EXPECT_EQ(literals.saw_user_defined(), k.literals);
     }
 }
 
+// Codes beyond the grid: the scanners collect those the code space holds, at any cut of the
+// blocks, drop the others as before and tell that they did; a grid code the space lacks is
+// dropped and told too.
+TEST(CodeSpaceScan, CollectsTheHeldCodesBeyondTheGridAtEveryCut) {
+    CodeSpace space = testing::grid();
+    const auto flag = [&space](SjisCode code) -> std::uint8_t& {
+        return space.cells.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))];
+    };
+    flag(0xFBFC) = 1;
+    flag(0xFA40) = 1;
+    flag(0xEEE0) = 0;  // a grid code without a glyph
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string plain;     // the set text of the plain scan
+        std::string literals;  // and of the literal scan
+        bool dropped;          // whether both tell that a character may be lost
+    };
+    const Case cases[] = {
+        {"held codes", "\"\xFB\xFC\xFA\x40\"", "\xFA\x40\xFB\xFC", "\xFA\x40\xFB\xFC", false},
+        {"held code whose trail is a lead", "\"\xFA\x40\x88\x9F\"", "\x88\x9F\xFA\x40",
+         "\x88\x9F\xFA\x40", false},
+        {"code not held", "\"\xFA\x41" KAN "\"", KAN, KAN, true},
+        {"lead not held before a grid lead", "\"\xF0\x88\x9F\"", "\x88\x9F", "", true},
+        {"grid code without a glyph", "\"\xEE\xE0" KAN "\"", KAN, KAN, true},
+        {"held code in a comment", "// \xFB\xFC\n\"" KAN "\"", KAN "\xFB\xFC", KAN, false},
+    };
+    for (const Case& k : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(k.text.data());
+        for (std::size_t split = 0; split <= k.text.size(); ++split) {
+            SCOPED_TRACE(std::string(k.name) + " cut at " + std::to_string(split));
+            SjisScanner plain(space);
+            LiteralScanner literals(space);
+            plain.feed(bytes, split);
+            plain.feed(bytes + split, k.text.size() - split);
+            literals.feed(bytes, split);
+            literals.feed(bytes + split, k.text.size() - split);
+            EXPECT_EQ(set_text(plain.cells()), k.plain);
+            EXPECT_EQ(set_text(literals.cells()), k.literals);
+            EXPECT_EQ(plain.saw_user_defined(), k.dropped);
+            EXPECT_EQ(literals.saw_user_defined(), k.dropped);
+        }
+    }
+}
+
 // A reader at its end may hand over an empty block without a buffer.
 TEST(SjisScanner, EmptyBlockWithoutBufferChangesNothing) {
-    SjisScanner scanner;
+    SjisScanner scanner(testing::grid());
     scanner.feed(reinterpret_cast<const unsigned char*>("\x88"), 1);
     scanner.feed(nullptr, 0);
     scanner.feed(reinterpret_cast<const unsigned char*>("\x9F"), 1);

@@ -280,13 +280,13 @@ TEST(SetLogic, NormalisingRewritesTheTextInPlace) {
     std::vector<char> buffer(kMaxSetTextSize, '\0');
     std::copy(text.begin(), text.end(), buffer.begin());
     KanjiSet set;
-    EXPECT_EQ(normalise_set_text(buffer.data(), set), kCellCount);
+    EXPECT_EQ(normalise_set_text(buffer.data(), testing::every_code(), set), kCellCount);
     EXPECT_EQ(count_set(set), kCellCount);
-    EXPECT_EQ(std::string(buffer.data()), testing::canonical_text(text));
+    EXPECT_EQ(std::string(buffer.data()), testing::canonical_text(text, testing::every_code()));
     EXPECT_EQ(std::string(buffer.data()).size() + 1, kMaxSetTextSize);
 
     char empty[kMaxSetTextSize] = "ab\r\n";
-    EXPECT_EQ(normalise_set_text(empty, set), 0);
+    EXPECT_EQ(normalise_set_text(empty, testing::grid(), set), 0);
     EXPECT_STREQ(empty, "");
 }
 
@@ -302,7 +302,7 @@ TEST(SetLogic, BufferReaderHandsOutTheBytesOnceAndAdvances) {
     EXPECT_EQ(reader.read(reader.context, block.data(), block.size()), 0U);
 
     ByteSpan again{input.data(), input.size()};
-    EXPECT_EQ(scan_cells(buffer_reader(again)).flags, set_of({1410, 1411}).flags);
+    EXPECT_EQ(scan_cells(buffer_reader(again), testing::grid()).flags, set_of({1410, 1411}).flags);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ void BM_Scan(benchmark::State& state) {
     int cells = 0;
     for (auto _ : state) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
-        Scanner scanner;
+        Scanner scanner(code_space(Charset::kCp932));
         scan_reader(ByteReader{file, read_file}, scanner);
         std::fclose(file);
         cells = count_set(scanner.cells());
@@ -261,7 +261,7 @@ void BM_TwinScan(benchmark::State& state) {
     int cells = 0;
     for (auto _ : state) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
-        Scanner scanner;
+        Scanner scanner(code_space(Charset::kCp932));
         scan_reader(ByteReader{file, read_file}, scanner);
         std::fclose(file);
         cells = count_set(scanner.cells());

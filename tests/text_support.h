@@ -56,10 +56,26 @@ inline void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// The canonical set text of whatever characters the text holds.
-inline std::string canonical_text(const std::string& text) {
+// The code space with nothing beyond the grid.
+inline const CodeSpace& grid() {
+    static const CodeSpace space = grid_code_space();
+    return space;
+}
+
+// A code space holding every double-byte code, as if every one had a glyph.
+inline const CodeSpace& every_code() {
+    static const CodeSpace space = [] {
+        CodeSpace all;
+        all.cells.flags.fill(1);
+        return all;
+    }();
+    return space;
+}
+
+// The canonical set text of whatever characters of the code space the text holds.
+inline std::string canonical_text(const std::string& text, const CodeSpace& space = grid()) {
     KanjiSet set;
-    parse_set_text(text.c_str(), set);
+    parse_set_text(text.c_str(), space, set);
     std::string out(kMaxSetTextSize, '\0');
     out.resize(build_set_text(set, out.data()));
     return out;

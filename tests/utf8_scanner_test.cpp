@@ -13,6 +13,7 @@
 #include "charset/registration.h"
 #include "charset/sjis_scanner.h"
 #include "charset/utf8_positions.h"
+#include "font/glyph_table.h"
 #include "tests/iconv_support.h"
 #include "tests/test_support.h"
 #include "tests/text_support.h"
@@ -26,6 +27,11 @@ std::string utf8_of(char32_t c) {
     std::string out;
     testing::append_utf8(out, c);
     return out;
+}
+
+// The code space of CP932, as the program reads codes by default.
+const CodeSpace& cp932_space() {
+    return code_space(Charset::kCp932);
 }
 
 const unsigned char* bytes(const std::string& s) {
@@ -45,7 +51,7 @@ void feed_cut(Scanner& scanner, const std::string& input, std::vector<std::size_
 
 template <class Scanner>
 KanjiSet cells_of(const std::string& input, std::vector<std::size_t> cuts = {}) {
-    Scanner scanner;
+    Scanner scanner(cp932_space());
     feed_cut(scanner, input, cuts);
     return scanner.cells();
 }
@@ -83,9 +89,11 @@ std::vector<std::string> walk(WalkMode mode, const std::string& input,
     std::vector<std::string> seen;
     Utf8Walker walker(
         mode,
-        Utf8Visitor{&seen, [](void* context, const Utf8Place& place) {
+        Utf8Visitor{&seen,
+                    [](void* context, const Utf8Place& place) {
                         static_cast<std::vector<std::string>*>(context)->push_back(describe(place));
-                    }});
+                    }},
+        cp932_space());
     feed_cut(walker, input, cuts);
     walker.finish();
     return seen;
@@ -137,9 +145,11 @@ TEST(Utf8Scan, EachCharacterBecomesTheCodeIconvGivesIt) {
         std::vector<Utf8Place> places;
         Utf8Walker walker(
             WalkMode::kPlain,
-            Utf8Visitor{&places, [](void* context, const Utf8Place& place) {
+            Utf8Visitor{&places,
+                        [](void* context, const Utf8Place& place) {
                             static_cast<std::vector<Utf8Place>*>(context)->push_back(place);
-                        }});
+                        }},
+            cp932_space());
         walker.feed(bytes(text), text.size());
         walker.finish();
         if (k.code == 0) {
@@ -163,7 +173,7 @@ TEST(Utf8Scan, CharactersWithoutCp932CodeAreToldNotGuessed) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "1:2 U+%04X none", static_cast<unsigned>(c));
         EXPECT_EQ(walk(WalkMode::kPlain, text), std::vector<std::string>{expected});
-        Utf8Scanner scanner;
+        Utf8Scanner scanner(cp932_space());
         scanner.feed(bytes(text), text.size());
         EXPECT_TRUE(scanner.saw_fault());
         EXPECT_EQ(count_set(scanner.cells()), 0);
@@ -300,8 +310,8 @@ TEST(Utf8Walk, TellsWhereCharactersAndFaultsAre) {
                                           : std::to_string(cuts.size()) + " cuts");
             ASSERT_EQ(walk(k.mode, k.input, cuts), k.expected);
             // The fast scan tells whether the walk would find a fault.
-            Utf8Scanner plain;
-            Utf8LiteralScanner literals;
+            Utf8Scanner plain(cp932_space());
+            Utf8LiteralScanner literals(cp932_space());
             feed_cut(plain, k.input, cuts);
             feed_cut(literals, k.input, cuts);
             ASSERT_EQ(plain.saw_fault(), k.fault);
@@ -315,29 +325,32 @@ TEST(Utf8Walk, TellsWhereCharactersAndFaultsAre) {
 TEST(Utf8Scan, EveryCp932CharacterGivesTheCellsIconvGives) {
     std::string utf8;
     int characters = 0;
-    for (int i = 0; i < kCp932DoubleByteCount; ++i) {
-        const char32_t c = unicode_from_cp932(cp932_double_byte_code(i));
-        if (c == 0) continue;
-        utf8 += utf8_of(c);
+    for (cell c = 0; c < kCellCount; ++c) {
+        const char32_t character = unicode_from_cp932(sjis_from_cell(c));
+        if (character == 0) continue;
+        utf8 += utf8_of(character);
         utf8 += ++characters % 30 == 0 ? "\n" : "";
     }
     const std::string twin = iconv_cp932(utf8);
     ASSERT_FALSE(twin.empty());
-    // The cells of iconv's codes, pair by pair. A Shift-JIS scan of the twin would also read
-    // the trail byte of a user-defined code afresh, as a lead byte of its own.
+    // The cells of iconv's codes that the code space holds, pair by pair. A Shift-JIS scan of
+    // the twin would also read the trail byte of a user-defined code afresh.
     KanjiSet expected;
+    int ibm = 0;  // cells of the IBM rows 0xFA..0xFC among them
     for (std::size_t i = 0; i < twin.size(); ++i) {
         const auto lead = static_cast<unsigned char>(twin[i]);
         if (lead < 0x81 || (lead >= 0xA0 && lead <= 0xDF)) continue;
-        const auto trail = static_cast<unsigned char>(twin[++i]);
-        if (is_lead_byte(lead))
-            expected.flags[static_cast<std::size_t>(cell_from_sjis(lead, trail))] = 1;
+        const cell c = cell_from_sjis(lead, static_cast<unsigned char>(twin[++i]));
+        if (!cp932_space().holds(c)) continue;
+        ibm += lead >= 0xFA && expected.flags[static_cast<std::size_t>(c)] == 0 ? 1 : 0;
+        expected.flags[static_cast<std::size_t>(c)] = 1;
     }
     EXPECT_EQ(cells_of<Utf8Scanner>(utf8).flags, expected.flags);
-    // Of the 7,724 codes outside the user-defined rows: the 388 of the IBM rows give no cell,
-    // and 383 are twins written as another code (the 374 NEC-selected IBM codes and the 9
-    // symbols of 0x8790..0x879C).
-    EXPECT_EQ(count_set(expected), 7724 - 388 - 383);
+    std::printf("%d cells, %d of them in the IBM rows\n", count_set(expected), ibm);
+    // Of the 7,724 codes outside the user-defined rows, 383 are twins written as another code
+    // (the 374 NEC-selected IBM codes and the 9 symbols of 0x8790..0x879C); the 388 of the IBM
+    // rows count where the code space holds them.
+    EXPECT_EQ(count_set(expected), 7724 - 388 - 383 + ibm);
 }
 
 // Settings entry 7 reads the window's input file as UTF-8: the fixture saved by a UTF-8 editor

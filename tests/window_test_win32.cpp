@@ -240,7 +240,7 @@ TEST_F(WindowTest, EveryControlOfTheTableWithItsIdentifierClassStyleAndRectangle
         EXPECT_EQ(rect.right - rect.left, at.width);
         EXPECT_EQ(rect.bottom - rect.top, at.height);
     }
-    EXPECT_EQ(created, 15);
+    EXPECT_EQ(created, 16);
 }
 
 struct Label {

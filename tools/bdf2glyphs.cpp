@@ -28,7 +28,7 @@ namespace {
 
 using glyfor::Glyph;
 using glyfor::kGlyphColumns;
-using GlyphArray = std::array<Glyph, glyfor::kCellCount>;
+using GlyphArray = std::array<Glyph, glyfor::kGridCellCount>;
 
 // The single-byte characters of the half-width font, in the order of its table.
 constexpr int kAsciiFirst = 0x20;
@@ -229,8 +229,8 @@ std::string glyph_table_source(const GlyphArray& table) {
         "namespace glyfor {\n"
         "\n"
         "// clang-format off\n"
-        "const std::array<Glyph, kCellCount> kGlyphTable = {{\n";
-    for (int c = 0; c < glyfor::kCellCount; ++c) {
+        "const std::array<Glyph, kGridCellCount> kGlyphTable = {{\n";
+    for (int c = 0; c < glyfor::kGridCellCount; ++c) {
         out += "    {";
         const Glyph& glyph = table[static_cast<std::size_t>(c)];
         for (std::size_t i = 0; i < glyph.size(); ++i) {
@@ -405,7 +405,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     static GlyphArray table;
-    static std::array<bool, glyfor::kCellCount> seen;
+    static std::array<bool, glyfor::kGridCellCount> seen;
     if (!read_font(argv[1], cell_of_encoding, kGlyphColumns, table, seen)) return 1;
     return write_source(argv[2], glyph_table_source(table)) ? 0 : 1;
 }

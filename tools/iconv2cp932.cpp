@@ -21,8 +21,9 @@
 
 namespace {
 
-using glyfor::kCp932DoubleByteCount;
-using glyfor::kCp932TrailCount;
+using glyfor::kCellCount;
+// Trail bytes of one lead byte: two rows of the code space.
+constexpr int kTrailsPerLead = 2 * glyfor::kGridCols;
 
 // One conversion of a whole, short input; false when iconv rejects or cuts it short.
 bool convert(iconv_t cd, const std::string& in, std::string& out) {
@@ -63,7 +64,7 @@ std::string hex(unsigned value, int digits) {
 
 struct Tables {
     std::array<char16_t, 256> single_byte{};
-    std::array<char16_t, kCp932DoubleByteCount> double_byte{};
+    std::array<char16_t, kCellCount> double_byte{};
     // The code of every BMP character, 0 for none (U+0000 aside, whose code is 0 too).
     std::vector<std::uint16_t> code_of = std::vector<std::uint16_t>(0x10000, 0);
 };
@@ -86,8 +87,8 @@ bool read_forward(Tables& tables) {
             tables.single_byte[std::size_t(b)] = static_cast<char16_t>(c);
         }
     }
-    for (int i = 0; i < kCp932DoubleByteCount && ok; ++i) {
-        const std::uint16_t code = glyfor::cp932_double_byte_code(i);
+    for (int i = 0; i < kCellCount && ok; ++i) {
+        const std::uint16_t code = glyfor::sjis_from_cell(i);
         if (!convert(cd, {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}, out))
             continue;
         const long c = single_character(out);
@@ -117,8 +118,7 @@ bool read_backward(Tables& tables) {
         unsigned code = 0;
         bool valid = out.size() == 1 || out.size() == 2;
         for (char byte : out) code = code << 8 | static_cast<unsigned char>(byte);
-        if (out.size() == 2 && !glyfor::is_cp932_double_byte(static_cast<std::uint16_t>(code)))
-            valid = false;
+        if (out.size() == 2 && !glyfor::is_double_byte_code(code)) valid = false;
         if (!valid || c > 0xFFFF || (code == 0 && c != 0)) {
             std::fprintf(stderr, "iconv2cp932: U+%04X gives no single CP932 code\n",
                          static_cast<unsigned>(c));
@@ -148,13 +148,13 @@ std::string table_source(const Tables& tables) {
         out += "  // " + hex(static_cast<unsigned>(b), 2) + "\n";
     }
     out += "}};\n\n// Lead by lead, 188 trails each, 0x7F skipped.\n";
-    out += "const std::array<char16_t, kCp932DoubleByteCount> kCp932DoubleByte = {{\n";
+    out += "const std::array<char16_t, kCellCount> kCp932DoubleByte = {{\n";
     constexpr int kPerLine = 12;
-    for (int i = 0; i < kCp932DoubleByteCount; i += kPerLine) {
+    for (int i = 0; i < kCellCount; i += kPerLine) {
         out += "   ";
-        const int end = std::min(i + kPerLine, (i / kCp932TrailCount + 1) * kCp932TrailCount);
+        const int end = std::min(i + kPerLine, (i / kTrailsPerLead + 1) * kTrailsPerLead);
         for (int j = i; j < end; ++j) out += " " + hex(tables.double_byte[std::size_t(j)], 4) + ",";
-        out += "  // " + hex(glyfor::cp932_double_byte_code(i), 4) + "\n";
+        out += "  // " + hex(glyfor::sjis_from_cell(i), 4) + "\n";
         i = end - kPerLine;
     }
     out += "}};\n\n";

@@ -10,9 +10,7 @@ KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet
     for (cell c = 1; c < kCellCount; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (members.flags[i] == 0) continue;
-        bool zero = true;
-        for (const std::uint8_t byte : glyphs[i]) zero = zero && byte == 0;
-        blank.flags[i] = zero ? 1 : 0;
+        blank.flags[i] = is_blank(glyphs[i]) ? 1 : 0;
     }
     return blank;
 }
@@ -67,10 +65,10 @@ void diagnose(void* context, const CharPosition& at) {
 void diagnose_character(Diagnostics& d, const CharPosition& at, const char* shown) {
     const auto lead = static_cast<unsigned char>(at.code >> 8);
     const auto trail = static_cast<unsigned char>(at.code & 0xFF);
+    const auto c = static_cast<std::size_t>(cell_from_sjis(lead, trail));
     if (!at.gives_cell) {
         if (!d.warnings) return;
-        std::uint8_t& warned =
-            d.warned_dropped[static_cast<std::size_t>((lead - 0xF0) * 256 + trail)];
+        std::uint8_t& warned = d.warned_dropped.flags[c];
         if (warned != 0) return;
         warned = 1;
         print_code(d, at, "warning");
@@ -79,7 +77,6 @@ void diagnose_character(Diagnostics& d, const CharPosition& at, const char* show
         print_character(shown);
         return;
     }
-    const auto c = static_cast<std::size_t>(cell_from_sjis(lead, trail));
     if (d.font != nullptr && d.font->flags[c] == 0) {
         if (d.reported_missing.flags[c] != 0) return;
         d.reported_missing.flags[c] = 1;
@@ -152,11 +149,12 @@ bool has_new_missing(const KanjiSet& cells, const Diagnostics& d) {
     return false;
 }
 
-std::unique_ptr<Diagnostics> builtin_diagnostics() {
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset charset) {
     auto d = std::make_unique<Diagnostics>();
-    KanjiSet all;
-    all.flags.fill(1);
-    d->blank = blank_cells(kGlyphTable, all);
+    for (cell c = 1; c < kCellCount; ++c) {
+        const Glyph* glyph = glyph_of(c, charset);
+        d->blank.flags[static_cast<std::size_t>(c)] = glyph != nullptr && is_blank(*glyph) ? 1 : 0;
+    }
     d->blank_source = "the built-in font";
     return d;
 }

@@ -34,7 +34,7 @@ struct Diagnostics {
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
-    std::array<std::uint8_t, (0xFC - 0xF0 + 1) * 256> warned_dropped{};
+    KanjiSet warned_dropped;
     // UTF-8 FILEs: the characters without a CP932 code told so far, and how many places are
     // no UTF-8.
     std::bitset<0x110000> told_no_cp932;
@@ -48,8 +48,9 @@ inline constexpr int kMalformedShown = 10;
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
 KanjiSet blank_cells(const std::array<Glyph, kCellCount>& glyphs, const KanjiSet& members);
-// The diagnostics of scan and generate: blank glyphs are those of the built-in font.
-std::unique_ptr<Diagnostics> builtin_diagnostics();
+// The diagnostics of scan and generate: blank glyphs are those of the built-in font under the
+// reading.
+std::unique_ptr<Diagnostics> builtin_diagnostics(Charset charset);
 
 // A CharVisitor's function; the context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);

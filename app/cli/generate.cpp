@@ -105,20 +105,22 @@ int run_generate(const GenerateOptions& options) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.
-    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
+    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                    charset_setting(state->values)};
     if (const int code =
             parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
         code != kExitOk) {
         return code;
     }
-    const auto diagnostics = builtin_diagnostics();
-    KanjiSet set = registered_of(*state);
+    const auto diagnostics = builtin_diagnostics(rules.charset);
+    KanjiSet set = registered_of(*state, rules.charset);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);
         code != kExitOk) {
         return code;
     }
     const FontOptions font_options{options.cc_rl || state->values[kOptionCcRl] != 0,
-                                   options.as_signed || state->values[kOptionSigned] != 0};
+                                   options.as_signed || state->values[kOptionSigned] != 0,
+                                   rules.charset};
     // The bytes are kept only for a preview.
     std::string written;
     if (const int code = write_font(options.output, set, font_options, when,

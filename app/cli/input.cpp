@@ -40,9 +40,9 @@ int load_saved_state(const std::string& path, SavedState& state) {
     return kExitOk;
 }
 
-KanjiSet registered_of(const SavedState& state) {
+KanjiSet registered_of(const SavedState& state, Charset charset) {
     KanjiSet set;
-    parse_set_text(state.slots[kSlotRegistered].data(), set);
+    parse_set_text(state.slots[kSlotRegistered].data(), code_space(charset), set);
     return set;
 }
 
@@ -91,7 +91,7 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         d.path = path.c_str();
         d.warnings = rules.warnings;
         d.warned_blank = KanjiSet{};
-        d.warned_dropped.fill(0);
+        d.warned_dropped = KanjiSet{};
         if (rules.utf8) {
             KanjiSet cells;
             KanjiSet whole;
@@ -105,11 +105,12 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;
         const bool may_need_walk = rules.warnings || d.font != nullptr;
         const WalkMode mode = rules.literals ? WalkMode::kLiterals : WalkMode::kPlain;
-        CharWalker walker(mode, CharVisitor{&d, diagnose});
+        const CodeSpace& space = code_space(rules.charset);
+        CharWalker walker(mode, CharVisitor{&d, diagnose}, space);
         const bool walk_along = may_need_walk && !rereadable;
-        SjisScanner scanner;
-        SjisScanner outside;
-        LiteralScanner literal_scanner;
+        SjisScanner scanner(space);
+        SjisScanner outside(space);
+        LiteralScanner literal_scanner(space);
         errno = 0;
         for (;;) {
             const std::size_t size = std::fread(block.data(), 1, block.size(), stream);

@@ -26,16 +26,18 @@ struct SavedState {
 // The settings file when one is named, the first-start defaults otherwise. Unlike the window,
 // which starts from whatever it can read, a build must not go on with part of a file.
 int load_saved_state(const std::string& path, SavedState& state);
-KanjiSet registered_of(const SavedState& state);
+// The registered characters of the state, those the reading's code space holds.
+KanjiSet registered_of(const SavedState& state, Charset charset);
 
 // A font file read with the reader, its faults told as compilers tell them.
 int load_font(const std::string& path, const std::string& bytes, FontFile& font);
 
 // What the scans of the FILEs look for besides their characters.
 struct ScanRules {
-    bool literals = false;  // only the characters inside string and character literals
-    bool warnings = true;   // where characters are lost; -q turns them off
-    bool utf8 = false;      // the FILEs are UTF-8, not Shift-JIS
+    bool literals = false;              // only the characters inside string and character literals
+    bool warnings = true;               // where characters are lost; -q turns them off
+    Charset charset = Charset::kCp932;  // how codes are read, and so which ones are characters
+    bool utf8 = false;                  // the FILEs are UTF-8, not Shift-JIS
 };
 
 // The value of --input-charset: cp932 (Shift-JIS, the default) or utf-8, named as gcc's

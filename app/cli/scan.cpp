@@ -35,13 +35,14 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
         return code;
     }
-    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet};
+    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                    charset_setting(state->values)};
     if (const int code =
             parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
         code != kExitOk) {
         return code;
     }
-    const auto diagnostics = builtin_diagnostics();
+    const auto diagnostics = builtin_diagnostics(rules.charset);
     KanjiSet seen;
     KanjiSet plain;
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, seen,
@@ -49,7 +50,7 @@ int run_scan(const ScanOptions& options) {
         code != kExitOk) {
         return code;
     }
-    const KanjiSet registered = registered_of(*state);
+    const KanjiSet registered = registered_of(*state, rules.charset);
     const KanjiSet detected = unregistered_cells(seen, registered);
     const auto text = std::make_unique<std::array<char, kMaxSetTextSize>>();
     const std::size_t length = build_set_text(detected, text->data());

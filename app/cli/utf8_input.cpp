@@ -7,6 +7,7 @@
 #include "charset/registration.h"
 #include "charset/utf8_positions.h"
 #include "charset/utf8_scanner.h"
+#include "font/glyph_table.h"
 
 namespace glyfor::cli {
 
@@ -19,11 +20,12 @@ int scan_utf8_stream(std::FILE* stream, const ScanRules& rules, Diagnostics& d, 
     const bool may_need_walk = rules.warnings || d.font != nullptr || d.no_cp932_is_error;
     const bool walk_along = may_need_walk && !rereadable;
     const WalkMode mode = rules.literals ? WalkMode::kLiterals : WalkMode::kPlain;
-    const auto walker = std::make_unique<Utf8Walker>(mode, Utf8Visitor{&d, diagnose_utf8});
+    const CodeSpace& space = code_space(rules.charset);
+    const auto walker = std::make_unique<Utf8Walker>(mode, Utf8Visitor{&d, diagnose_utf8}, space);
     // The whole text is scanned with the literal rules only when its cells are asked for.
     const bool scan_plain = !rules.literals || plain != nullptr;
-    const auto scanner = std::make_unique<Utf8Scanner>();
-    const auto literal_scanner = std::make_unique<Utf8LiteralScanner>();
+    const auto scanner = std::make_unique<Utf8Scanner>(space);
+    const auto literal_scanner = std::make_unique<Utf8LiteralScanner>(space);
     errno = 0;
     for (;;) {
         const std::size_t size = std::fread(block.data(), 1, block.size(), stream);

@@ -11,7 +11,7 @@ namespace {
 
 // Per cell: its code as four hexadecimal digits, then 16 lines of 14 pixels, '#' for a set one.
 bool write_pixels(std::FILE* out) {
-    for (cell c = 0; c < kCellCount; ++c) {
+    for (cell c = 0; c < kGridCellCount; ++c) {
         const Glyph& glyph = glyph_bytes(c);
         std::fprintf(out, "%04x\n", sjis_from_cell(c));
         for (int y = 0; y < kGlyphRows; ++y) {
@@ -24,7 +24,7 @@ bool write_pixels(std::FILE* out) {
 }
 
 bool write_all_cells(std::FILE* out) {
-    for (cell c = 0; c < kCellCount; ++c) {
+    for (cell c = 0; c < kGridCellCount; ++c) {
         const SjisCode code = sjis_from_cell(c);
         std::fputc(code >> 8, out);
         std::fputc(code & 0xFF, out);
