@@ -705,7 +705,7 @@ TEST_F(CommandTest, Utf8InputDetectsWhatTheShiftJisOriginalDetects) {
     ASSERT_GT(utf8.size(), source.size());
     write_file(path("utf8.c"), utf8);
     ByteSpan rest{source.data(), source.size()};
-    const KanjiSet every_character = scan_cells(buffer_reader(rest));
+    const KanjiSet every_character = scan_cells(buffer_reader(rest), code_space(Charset::kCp932));
     for (const bool utf8_input : {true, false}) {
         SCOPED_TRACE(utf8_input);
         if (utf8_input != (settings[kInputUtf8] != 0)) on_command(main_window, 0, kInputUtf8Row);
