@@ -83,6 +83,20 @@ constexpr SjisCode sjis_from_cell(cell c) {
     return static_cast<SjisCode>(lead * 256 + trail);
 }
 
+// JIS X 0213 in the code space, as Shift_JIS-2004 places it: plane 1 is the grid, and the 26
+// rows of plane 2 that hold characters (1, 8, 3, 4, 5, 12..15 and 78..94, in the order of
+// their codes) are the rows after it. The cell of plane `plane`, row (ku) 1..94, cell (ten)
+// 1..94; -1 for a plane 2 row without characters.
+constexpr cell x0213_cell(int plane, int ku, int ten) {
+    if (plane == 1) return (ku - 1) * kGridCols + ten - 1;
+    constexpr int kLowRows[] = {1, 8, 3, 4, 5, 12, 13, 14, 15};
+    int row = -1;
+    for (int i = 0; i < 9; ++i)
+        if (kLowRows[i] == ku) row = i;
+    if (ku >= 78) row = ku - 78 + 9;
+    return row < 0 ? -1 : kGridCellCount + row * kGridCols + ten - 1;
+}
+
 // The cells that hold a character: every cell of the grid, and beyond it those that the font
 // of the chosen reading draws (see font/glyph_table.h). A code outside it is no character:
 // texts and scans drop its lead byte alone, as they drop any other stray byte.

@@ -15,6 +15,7 @@ namespace glyfor {
 extern const std::array<char16_t, 256> kCp932SingleByte;
 // Double-byte codes by cell: the code space holds every double-byte code in code order.
 extern const std::array<char16_t, kCellCount> kCp932DoubleByte;
+extern const std::array<std::int16_t, kCellCount> kX0213CellOfCp932;
 extern const std::array<std::uint8_t, 256> kCp932PageOfHigh;
 extern const std::array<std::uint16_t, 256> kCp932Pages[];
 
@@ -34,6 +35,14 @@ inline std::int32_t cp932_from_unicode(char32_t character) {
     const std::uint16_t code = kCp932Pages[kCp932PageOfHigh[character >> 8]][character & 0xFF];
     if (code == 0 && character != 0) return -1;
     return code;
+}
+
+// Where JIS X 0213 has the CP932 character of a double-byte code, as the cell of Shift_JIS-2004
+// (x0213_cell); -1 where it has none or CP932 defines no character. Characters that the two
+// write with different code points for one glyph (～ and 〜, ￢ and ¬, ...) are at the glyph's
+// JIS X 0208 place.
+inline cell x0213_cell_of_cp932(SjisCode code) {
+    return kX0213CellOfCp932[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))];
 }
 
 }  // namespace glyfor

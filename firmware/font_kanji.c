@@ -12,8 +12,8 @@
 #if FONT_KANJI_INDEX != 0 || FONT_KANJI_SIZE != 28 || FONT_KANJI_UNIT != 2304
 #error "the font file is not in the layout this reader decodes"
 #endif
-#if FONT_KANJI_PAGE < 1 || FONT_KANJI_PAGE > 4
-#error "the font file has a page count the 94 x 94 grid cannot give"
+#if FONT_KANJI_PAGE < 1 || FONT_KANJI_PAGE > 5
+#error "the font file has a page count that the Shift-JIS codes cannot give"
 #endif
 
 /* One glyph array holds FONT_KANJI_UNIT glyphs, at most 64512 bytes, so that on the 78K0R it
@@ -29,10 +29,14 @@ static const char __far* const font_kanji_pages[FONT_KANJI_PAGE] = {
 #if FONT_KANJI_PAGE >= 4
     font_kanji4[0],
 #endif
+#if FONT_KANJI_PAGE >= 5
+    font_kanji5[0],
+#endif
 };
 
 const char __far* font_kanji_glyph(unsigned short code) {
-    /* At most 8836 codes: the bounds and their sum fit a 16-bit unsigned int. */
+    /* At most 11280 codes, every double-byte code: the bounds and their sum fit a 16-bit
+     * unsigned int. */
     unsigned int low = 0;
     unsigned int high = FONT_KANJI_NUM;
     while (low < high) {

@@ -16,7 +16,11 @@ inline constexpr int kGlyphRows = 16;
 // the top; rows 0..14 are used, bit 15 is always 0.
 using Glyph = std::array<std::uint8_t, kGlyphSize>;
 
-extern const std::array<Glyph, kGridCellCount> kGlyphTable;
+// The fonts' glyphs in the order of Shift_JIS-2004: JIS X 0213 plane 1 in the grid, plane 2
+// in the rows after it (x0213_cell).
+extern const std::array<Glyph, kCellCount> kGlyphTable;
+// 1 for each cell after the grid where plane 2 has a character, indexed from the grid's end.
+extern const std::array<std::uint8_t, kCellCount - kGridCellCount> kPlane2Cells;
 
 // The font's glyph of a grid cell, the JIS X 0213 plane 1 character at its place.
 inline const Glyph& glyph_bytes(cell c) {

@@ -238,16 +238,17 @@ if run 0 generate -q --preview stdout.png --scale 2 -o - proj/main.c proj/menu.c
 fi
 done_case "$before"
 
-# Warnings: 髙 (0xfbfc) after 亜 at line 2, column 9; 0x82fa, blank in the built-in font,
-# twice at line 3 from column 6; 﨑 (0xfab1) in a comment on line 5; 髙 again on line 4 and
-# in the second file, which warns once more.
-printf 'int x;\n\ts = "\210\237\373\374";\nx = "\202\372\202\372";\n\373\374\n/* \372\261 */\n' \
+# Warnings: 髙 (0xfbfc), an IBM kanji that JIS X 0213 and so the font lack, after 亜 at line
+# 2, column 9; 0x82fa, blank in the built-in font, twice at line 3 from column 6; the
+# user-defined 0xf040 in a comment on line 5; 髙 again on line 4 and in the second file, which
+# warns once more.
+printf 'int x;\n\ts = "\210\237\373\374";\nx = "\202\372\202\372";\n\373\374\n/* \360\100 */\n' \
     > "$work/warn.c"
 printf '"\373\374"\n' > "$work/warn2.c"
 dropped='is a user-defined or vendor code the font lacks; the character is dropped'
 warn_fbfc="warn.c:2:9: warning: 0xfbfc $dropped (\373\374)\n"
 warn_82fa='warn.c:3:6: warning: 0x82fa has a blank glyph in the built-in font (\202\372)\n'
-warn_fab1="warn.c:5:4: warning: 0xfab1 $dropped (\372\261)\n"
+warn_f040="warn.c:5:4: warning: 0xf040 $dropped (\360\100)\n"
 warn2_fbfc="warn2.c:1:2: warning: 0xfbfc $dropped (\373\374)\n"
 while IFS='|' read -r args message; do
     before=$failed
@@ -257,38 +258,38 @@ while IFS='|' read -r args message; do
     fi
     done_case "$before"
 done <<EOF
-scan|$warn_fbfc$warn_82fa$warn_fab1${warn2_fbfc}2 characters detected\n
+scan|$warn_fbfc$warn_82fa$warn_f040${warn2_fbfc}2 characters detected\n
 scan --literals|$warn_fbfc$warn_82fa${warn2_fbfc}2 characters detected\n0 characters skipped: only outside string literals\n
 scan -q|2 characters detected\n
-generate -o warn.inc|$warn_fbfc$warn_82fa$warn_fab1$warn2_fbfc
+generate -o warn.inc|$warn_fbfc$warn_82fa$warn_f040$warn2_fbfc
 generate -q -o warn.inc|
 EOF
 
 # check warns as well, of the blank glyphs of FONT, and its exit code is unchanged.
 before=$failed
 if run 0 check --font warn.inc warn.c; then
-    stderr_is "$warn_fbfc$(printf '%s' "$warn_82fa" | sed 's/the built-in font/warn.inc/')${warn_fab1}0 characters missing from warn.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n"
+    stderr_is "$warn_fbfc$(printf '%s' "$warn_82fa" | sed 's/the built-in font/warn.inc/')${warn_f040}0 characters missing from warn.inc; 0 characters of it used by no FILE (0 x 28 = 0 bytes of flash)\n"
 fi
 done_case "$before"
 
 # The walk for the warnings also where the scan cannot reread its FILE (a FIFO), and when the
 # user-defined lead byte comes right after a character's trail at the start of a block of the
-# scan (﨑, 0xfab1, whose trail byte could not be taken for a lead byte either).
+# scan (0xf040, whose trail byte could not be taken for a lead byte either).
 before=$failed
 rm -f "$work/fifo.c"
 mkfifo "$work/fifo.c"
 timeout 60 cp "$work/warn.c" "$work/fifo.c" &
 writer=$!
 if run 0 scan fifo.c; then
-    stderr_is "$(printf '%s' "$warn_fbfc$warn_82fa$warn_fab1" | sed 's/warn\.c/fifo.c/g')2 characters detected\n"
+    stderr_is "$(printf '%s' "$warn_fbfc$warn_82fa$warn_f040" | sed 's/warn\.c/fifo.c/g')2 characters detected\n"
 fi
 wait "$writer" || fail "the FIFO got no reader"
 {
     head -c 65535 /dev/zero | tr '\0' 'a'
-    printf '\210\237\372\261'
+    printf '\210\237\360\100'
 } > "$work/boundary.c"
 if run 0 scan boundary.c; then
-    stderr_is "boundary.c:1:65538: warning: 0xfab1 $dropped (\372\261)\n1 characters detected\n"
+    stderr_is "boundary.c:1:65538: warning: 0xf040 $dropped (\360\100)\n1 characters detected\n"
 fi
 done_case "$before"
 

@@ -210,17 +210,20 @@ end-of-text byte ends a file|--settings team.ini|eot.txt|\210\237|1 characters d
 nothing to detect||ascii.txt||0 characters detected
 EOF
 
-# A full grid: 30 characters to a CR LF line, as in the window's detected text.
+# Every cell of CP932's code space, the IBM rows 0xFA..0xFC after the grid too: 30 characters
+# to a CR LF line, as in the window's detected text. The dump holds 17 lines a cell.
 before=$failed
+cells=$(($(wc -l < "$work/pixels.txt") / 17))
 if run 0 scan all_cells.txt; then
-    [ "$(wc -c < "$work/stdout")" -eq $((8836 * 2 + 294 * 2)) ] || fail "stdout is not the full set text"
+    [ "$(wc -c < "$work/stdout")" -eq $((cells * 2 + cells / 30 * 2)) ] || fail "stdout is not the full set text"
     [ "$(head -c 62 "$work/stdout" | tail -c 2 | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
         fail "no CR LF after the 30th character"
     # Every blank glyph but the ideographic space's is warned about, each once.
     [ "$(grep -c 'warning: 0x[0-9a-f]* has a blank glyph in the built-in font' "$work/stderr")" -eq 39 ] ||
         fail "not 39 blank-glyph warnings"
     [ "$(grep -vc 'has a blank glyph' "$work/stderr")" -eq 1 ] || fail "other warnings"
-    [ "$(tail -n 1 "$work/stderr")" = "8836 characters detected" ] || fail "stderr: $(cat "$work/stderr")"
+    [ "$(tail -n 1 "$work/stderr")" = "$cells characters detected" ] || fail "stderr: $(cat "$work/stderr")"
+    tail -c 4 "$work/stdout" | od -An -tx1 | grep -q 'fc 4b' || fail "the set does not end in 0xFC4B"
     grep -q ' 0x8140 ' "$work/stderr" && fail "the ideographic space was warned about"
 fi
 done_case "$before"

@@ -128,12 +128,8 @@ TEST(FontPreview, DrawsEveryGlyphInItsCellAtTheScale) {
         std::vector<int> scales;
     } cases[] = {
         {"mixed", mixed_set(), {1, 2, 3, 8}},
-        {"all cells",
-         [] {
-             KanjiSet all;
-             all.flags.fill(1);
-             return all;
-         }(),
+        {"every cell of CP932, the IBM rows after the grid too",
+         code_space(Charset::kCp932).cells,
          {1}},
     };
     for (const auto& c : cases) {
@@ -151,10 +147,10 @@ TEST(FontPreview, DrawsEveryGlyphInItsCellAtTheScale) {
             EXPECT_GE(layout.cell_width, 14 * scale);
             int faults = 0;
             int n = 0;
-            for (cell cl = 0; cl < kGridCellCount; ++cl) {
+            for (cell cl = 0; cl < kCellCount; ++cl) {
                 if (c.set.flags[static_cast<std::size_t>(cl)] == 0) continue;
-                faults +=
-                    check_cell(image, layout, n++, glyph_bytes(cl), scale, sjis_from_cell(cl));
+                faults += check_cell(image, layout, n++, *glyph_of(cl, Charset::kCp932), scale,
+                                     sjis_from_cell(cl));
             }
             EXPECT_EQ(faults, 0);
         }

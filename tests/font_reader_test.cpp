@@ -70,7 +70,8 @@ KanjiSet page_boundary_set() {
 
 TEST(FontReader, ReadsBackWhatTheWriterWrites) {
     KanjiSet sparse;
-    for (const SjisCode code : {0x8140, 0x8260, 0x82a0, 0x889f, 0x88a0, 0x9872, 0xeaa4, 0xeffc})
+    for (const SjisCode code :
+         {0x8140, 0x8260, 0x82a0, 0x889f, 0x88a0, 0x9872, 0xeaa4, 0xeffc, 0xfa40, 0xfab1, 0xfc4b})
         sparse.flags[static_cast<std::size_t>(cell_from_sjis(code >> 8, code & 0xFF))] = 1;
     const struct {
         const char* name;
@@ -79,7 +80,7 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
         {"empty", KanjiSet{}},
         {"sparse", sparse},
         {"page boundary", page_boundary_set()},
-        {"all cells", cells(0, kGridCellCount)},
+        {"every cell of CP932", code_space(Charset::kCp932).cells},
     };
     // An empty set keeps the MIN and MAX of the generation before it.
     const CodeRange previous{0x889f, 0x88a0};
@@ -106,10 +107,10 @@ TEST(FontReader, ReadsBackWhatTheWriterWrites) {
                 EXPECT_EQ(font.byte_form, count_set(s.set) == 0 ? ByteForm::kEither : form);
                 EXPECT_EQ(font.differing_glyphs, 0);
                 int wrong = 0;
-                for (cell c = 0; c < kGridCellCount; ++c) {
+                for (cell c = 0; c < kCellCount; ++c) {
                     const bool member = s.set.flags[static_cast<std::size_t>(c)] != 0;
                     if (font.glyphs[static_cast<std::size_t>(c)] !=
-                        (member ? glyph_bytes(c) : Glyph{}))
+                        (member ? *glyph_of(c, Charset::kCp932) : Glyph{}))
                         ++wrong;
                 }
                 EXPECT_EQ(wrong, 0);

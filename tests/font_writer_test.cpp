@@ -1,5 +1,6 @@
 #include "font/font_writer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,8 +71,8 @@ std::string between(const std::string& file, const std::string& after, const std
 }
 
 // The glyph of a cell as the firmware reads it: the two 7-column halves, each upper rows first.
-std::string glyph_values(cell c, bool as_signed) {
-    const Glyph& glyph = glyph_bytes(c);
+std::string glyph_values(cell c, bool as_signed, Charset charset = Charset::kCp932) {
+    const Glyph& glyph = *glyph_of(c, charset);
     std::string text;
     for (const int base : {0, 1, 14, 15}) {
         for (int i = 0; i < 7; ++i) {
@@ -196,40 +197,75 @@ TEST_F(FontWriter, PutsFifteenCodesOnAnIndexLineWithTheCommaLeading) {
     }
 }
 
+// Every cell of the code space of the reading.
+std::vector<cell> code_space_cells(Charset charset) {
+    std::vector<cell> cells;
+    for (cell c = 0; c < kCellCount; ++c)
+        if (code_space(charset).holds(c)) cells.push_back(c);
+    return cells;
+}
+
 TEST_F(FontWriter, SplitsTheGlyphsIntoArraysOf2304) {
     std::vector<cell> row24_boundary = cell_range(0, 24 * 94);
     for (const cell c : cell_range(24 * 94 + 46, 25 * 94 + 1)) row24_boundary.push_back(c);
+    // The last rows of the grid and the IBM rows after it, up to CP932's last code 0xFC4B.
+    const std::vector<cell> cp932 = code_space_cells(Charset::kCp932);
+    const std::vector<cell> cp932_tail(cp932.end() - 2305, cp932.end());
+    const std::size_t cp932_last_page = cp932.size() - 3 * 2304;
 
     struct Case {
         const char* name;
+        Charset charset;
         std::vector<cell> cells;
         std::vector<std::size_t> page_sizes;
-        const char* min;
-        const char* max;
+        std::string min;
+        std::string max;
     };
+    char tail_min[8];
+    std::snprintf(tail_min, sizeof tail_min, "%#x", sjis_from_cell(cp932_tail.front()));
     const Case cases[] = {
-        {"exactly one page", cell_range(0, 2304), {2304}, "0x8140", "0x8d6f"},
+        {"exactly one page", Charset::kCp932, cell_range(0, 2304), {2304}, "0x8140", "0x8d6f"},
         {"one glyph on the second page",
+         Charset::kCp932,
          cell_range(1410, 1410 + 2305),
          {2304, 1},
          "0x889f",
          "0x94cf"},
-        {"2304th at the end of grid row 24", row24_boundary, {2304, 1}, "0x8140", "0x8d9f"},
-        {"the whole grid",
+        {"2304th at the end of grid row 24",
+         Charset::kCp932,
+         row24_boundary,
+         {2304, 1},
+         "0x8140",
+         "0x8d9f"},
+        {"the whole grid, as Shift_JIS-2004 reads it",
+         Charset::kShiftJis2004,
          cell_range(0, kGridCellCount),
          {2304, 2304, 2304, 1924},
          "0x8140",
          "0xeffc"},
+        {"the whole code space of CP932",
+         Charset::kCp932,
+         cp932,
+         {2304, 2304, 2304, cp932_last_page},
+         "0x8140",
+         "0xfc4b"},
+        {"across 0xEF/0xFA, ending in 0xFC4B",
+         Charset::kCp932,
+         cp932_tail,
+         {2304, 1},
+         tail_min,
+         "0xfc4b"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         reset_state();
+        settings[kOptionShiftJis2004] = k.charset == Charset::kShiftJis2004 ? 1 : 0;
         register_cells(k.cells);
         const std::string file = generate();
         EXPECT_EQ(define_line(file, "PAGE"),
                   "#define FONT_KANJI_PAGE\t\t" + std::to_string(k.page_sizes.size()));
-        EXPECT_EQ(define_line(file, "MIN"), std::string("#define FONT_KANJI_MIN\t\t") + k.min);
-        EXPECT_EQ(define_line(file, "MAX"), std::string("#define FONT_KANJI_MAX\t\t") + k.max);
+        EXPECT_EQ(define_line(file, "MIN"), "#define FONT_KANJI_MIN\t\t" + k.min);
+        EXPECT_EQ(define_line(file, "MAX"), "#define FONT_KANJI_MAX\t\t" + k.max);
 
         const std::vector<GlyphArray> arrays = glyph_arrays(file);
         ASSERT_EQ(arrays.size(), k.page_sizes.size());
@@ -239,7 +275,8 @@ TEST_F(FontWriter, SplitsTheGlyphsIntoArraysOf2304) {
             ASSERT_EQ(arrays[p].lines.size(), k.page_sizes[p]) << "page " << p + 1;
             for (std::size_t i = 0; i < arrays[p].lines.size(); ++i, ++next) {
                 const std::string lead = i == 0 ? "\t{" : "\t,{";
-                ASSERT_EQ(arrays[p].lines[i], lead + glyph_values(k.cells[next], false) + "}")
+                ASSERT_EQ(arrays[p].lines[i],
+                          lead + glyph_values(k.cells[next], false, k.charset) + "}")
                     << "page " << p + 1 << " line " << i;
             }
         }
@@ -343,6 +380,8 @@ std::vector<std::pair<std::string, std::string>> differing_lines(const std::stri
 }
 
 TEST_F(FontWriter, SignedDataChangesOnlyTheGlyphValues) {
+    // Shift_JIS-2004 keeps every cell of the grid, each with its glyph of JIS X 0213 plane 1.
+    settings[kOptionShiftJis2004] = 1;
     register_cells(cell_range(0, kGridCellCount));
     const std::string plain = generate();
     settings[kOptionSigned] = 1;
@@ -358,7 +397,7 @@ TEST_F(FontWriter, SignedDataChangesOnlyTheGlyphValues) {
     for (const GlyphArray& array : glyph_arrays(as_signed))
         for (const std::string& line : array.lines) {
             const std::string values = line.substr(line.find('{') + 1);
-            ASSERT_EQ(values, glyph_values(next, true) + "}") << next;
+            ASSERT_EQ(values, glyph_values(next, true, Charset::kShiftJis2004) + "}") << next;
             ++next;
         }
     EXPECT_EQ(next, kGridCellCount);
@@ -369,6 +408,8 @@ TEST_F(FontWriter, SignedDataChangesOnlyTheGlyphValues) {
 }
 
 TEST_F(FontWriter, CcRlChangesOnlyTheSectionLines) {
+    // Shift_JIS-2004 keeps every cell of the grid, each with its glyph of JIS X 0213 plane 1.
+    settings[kOptionShiftJis2004] = 1;
     register_cells(cell_range(0, kGridCellCount));
     const std::string plain = generate();
     settings[kOptionCcRl] = 1;
@@ -383,6 +424,8 @@ TEST_F(FontWriter, CcRlChangesOnlyTheSectionLines) {
 }
 
 TEST_F(FontWriter, WholeGridFileHasOnlyCrLfLineBreaks) {
+    // Shift_JIS-2004 keeps every cell of the grid, each with its glyph of JIS X 0213 plane 1.
+    settings[kOptionShiftJis2004] = 1;
     register_cells(cell_range(0, kGridCellCount));
     const std::string file = generate();
     std::size_t line_feeds = 0;
@@ -410,6 +453,8 @@ bool take_chunk(void* context, const char* /*data*/, std::size_t size) {
 }
 
 TEST_F(FontWriter, HandsTheSinkLargeChunksAndReportsARefusal) {
+    // Shift_JIS-2004 keeps every cell of the grid, each with its glyph of JIS X 0213 plane 1.
+    settings[kOptionShiftJis2004] = 1;
     register_cells(cell_range(0, kGridCellCount));
     ChunkSink whole;
     ASSERT_TRUE(write_font_source(Sink{&whole, take_chunk}, kWhen));
@@ -442,10 +487,14 @@ TEST_F(FontWriter, MatchesTheGoldenFiles) {
         const char* file;
         bool cc_rl;
         bool as_signed;
+        bool shift_jis_2004;
     };
     const Case cases[] = {
-        {"sparse_49.inc", false, false},
-        {"sparse_49_ccrl_signed.inc", true, true},
+        {"sparse_49.inc", false, false, false},
+        {"sparse_49_ccrl_signed.inc", true, true, false},
+        // Byte for byte the file of CP932's reading before it drew 0xED40 and 0xEE40 as
+        // their CP932 characters: Shift_JIS-2004 keeps the grid as it was.
+        {"sparse_49_shift_jis_2004.inc", false, false, true},
     };
     // 49 characters: every 188th cell from the ideographic space on (one per lead byte),
     // plus 亜 and the full-width A, so the list and index wrap with partial last lines.
@@ -457,6 +506,7 @@ TEST_F(FontWriter, MatchesTheGoldenFiles) {
         register_cells(cells);
         settings[kOptionCcRl] = k.cc_rl ? 1 : 0;
         settings[kOptionSigned] = k.as_signed ? 1 : 0;
+        settings[kOptionShiftJis2004] = k.shift_jis_2004 ? 1 : 0;
         const std::string file = generate({2026, 12, 9, 23, 5, 0});
         const std::string path = std::string(GLYFOR_GOLDEN_DIR "/") + k.file;
         if (std::getenv("GLYFOR_UPDATE_GOLDEN") != nullptr) {

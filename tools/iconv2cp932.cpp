@@ -5,8 +5,14 @@
 // 0x40..0x7E, 0x80..0xFC) is decoded on its own. Backward, every Unicode scalar value is
 // encoded on its own, not only the forward table's image: the encoder has one-way entries
 // (U+00A5 to 0x5C, U+301C to 0x8160) and picks one of several codes for a character CP932 has
-// twice (the IBM kanji go to 0xFA..0xFC, not 0xED/0xEE). The output depends only on the iconv
-// of the build machine, so regenerating it must reproduce the committed table byte for byte.
+// twice (the IBM kanji go to 0xFA..0xFC, not 0xED/0xEE).
+//
+// Besides, for every double-byte code, the place in JIS X 0213 of its CP932 character, as the
+// cell of Shift_JIS-2004 (x0213_cell), from iconv's EUC-JISX0213: the built-in font is JIS X
+// 0213, and this is how a code of CP932 finds its glyph there.
+//
+// The output depends only on the iconv of the build machine, so regenerating it must
+// reproduce the committed table byte for byte.
 #include <iconv.h>
 
 #include <array>
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/replace_file.h"
@@ -65,6 +72,7 @@ std::string hex(unsigned value, int digits) {
 struct Tables {
     std::array<char16_t, 256> single_byte{};
     std::array<char16_t, kCellCount> double_byte{};
+    std::array<std::int16_t, kCellCount> x0213_cell{};
     // The code of every BMP character, 0 for none (U+0000 aside, whose code is 0 too).
     std::vector<std::uint16_t> code_of = std::vector<std::uint16_t>(0x10000, 0);
 };
@@ -101,6 +109,51 @@ bool read_forward(Tables& tables) {
     }
     iconv_close(cd);
     return ok;
+}
+
+// Characters that CP932 and JIS X 0213 write with two code points for one glyph: CP932 takes
+// the fullwidth forms or another sign, JIS X 0213 has both, the JIS X 0208 glyph at the other.
+// The font's glyph at that JIS X 0208 place is the character's.
+constexpr std::array<std::pair<char32_t, char32_t>, 8> kSameGlyph = {{
+    {0xFF3C, 0x005C},  // ＼ and \ (JIS X 0213 has no double-byte \, so ＼ stays)
+    {0xFF5E, 0x301C},  // ～ and 〜
+    {0x2225, 0x2016},  // ∥ and ‖
+    {0xFF0D, 0x2212},  // － and −
+    {0xFFE0, 0x00A2},  // ￠ and ¢
+    {0xFFE1, 0x00A3},  // ￡ and £
+    {0xFFE2, 0x00AC},  // ￢ and ¬
+    {0xFFE4, 0x00A6},  // ￤ and ¦
+}};
+
+// The cell of JIS X 0213 that the EUC-JISX0213 bytes name, or -1 for a single byte.
+int x0213_cell_of_euc(const std::string& euc) {
+    const auto byte = [&euc](std::size_t i) { return static_cast<unsigned char>(euc[i]); };
+    if (euc.size() == 2 && byte(0) >= 0xA1 && byte(1) >= 0xA1)
+        return glyfor::x0213_cell(1, byte(0) - 0xA0, byte(1) - 0xA0);
+    if (euc.size() == 3 && byte(0) == 0x8F && byte(1) >= 0xA1 && byte(2) >= 0xA1)
+        return glyfor::x0213_cell(2, byte(1) - 0xA0, byte(2) - 0xA0);
+    return -1;
+}
+
+bool read_x0213(Tables& tables) {
+    iconv_t cd = iconv_open("EUC-JISX0213", "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::perror("iconv2cp932: iconv_open UTF-32LE to EUC-JISX0213");
+        return false;
+    }
+    std::string out;
+    for (int c = 0; c < kCellCount; ++c) {
+        const char32_t character = tables.double_byte[std::size_t(c)];
+        int place = -1;
+        for (const auto& [cp932, jis] : kSameGlyph)
+            if (cp932 == character && convert(cd, utf32le(jis), out))
+                place = x0213_cell_of_euc(out);
+        if (place < 0 && character != 0 && convert(cd, utf32le(character), out))
+            place = x0213_cell_of_euc(out);
+        tables.x0213_cell[std::size_t(c)] = static_cast<std::int16_t>(place);
+    }
+    iconv_close(cd);
+    return true;
 }
 
 bool read_backward(Tables& tables) {
@@ -154,6 +207,20 @@ std::string table_source(const Tables& tables) {
         out += "   ";
         const int end = std::min(i + kPerLine, (i / kTrailsPerLead + 1) * kTrailsPerLead);
         for (int j = i; j < end; ++j) out += " " + hex(tables.double_byte[std::size_t(j)], 4) + ",";
+        out += "  // " + hex(glyfor::sjis_from_cell(i), 4) + "\n";
+        i = end - kPerLine;
+    }
+    out += "}};\n\n";
+
+    out += "// Lead by lead as above: the cell of the JIS X 0213 character, -1 for none.\n";
+    out += "const std::array<std::int16_t, kCellCount> kX0213CellOfCp932 = {{\n";
+    for (int i = 0; i < kCellCount; i += kPerLine) {
+        out += "   ";
+        const int end = std::min(i + kPerLine, (i / kTrailsPerLead + 1) * kTrailsPerLead);
+        for (int j = i; j < end; ++j) {
+            const std::string value = std::to_string(tables.x0213_cell[std::size_t(j)]);
+            out += std::string(6 - value.size(), ' ') + value + ",";
+        }
         out += "  // " + hex(glyfor::sjis_from_cell(i), 4) + "\n";
         i = end - kPerLine;
     }
@@ -223,6 +290,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     static Tables tables;
-    if (!read_forward(tables) || !read_backward(tables)) return 1;
+    if (!read_forward(tables) || !read_backward(tables) || !read_x0213(tables)) return 1;
     return write_source(argv[1], table_source(tables)) ? 0 : 1;
 }

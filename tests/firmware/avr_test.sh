@@ -21,7 +21,7 @@ firmware=$(cd "$tests/../firmware" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 "$glyph_dump" "$work/pixels.txt" "$work/all_cells.txt"
-# Every ninth cell: 982 glyphs, 27496 bytes, one array below avr-gcc's limit of 32767 bytes
+# Every ninth cell: about 1000 glyphs, some 28 KB, one array below avr-gcc's limit of 32767 bytes
 # per object, with gaps on both sides of every code for the search to miss. awk writes the
 # bytes as octal escapes for printf, which any awk and shell turn into the same bytes.
 # shellcheck disable=SC2059

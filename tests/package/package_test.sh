@@ -59,6 +59,7 @@ deb)
     dpkg -x "$package" root
     expect_files root "./usr/bin/glyfor-cli
 ./usr/share/doc/glyfor-cli/7x14.NOTICE
+./usr/share/doc/glyfor-cli/K14-2000-2.NOTICE
 ./usr/share/doc/glyfor-cli/K14-2004-1.NOTICE
 ./usr/share/glyfor-cli/firmware/font_ank.c
 ./usr/share/glyfor-cli/firmware/font_ank.h
@@ -78,6 +79,7 @@ zip)
     unzip -q "$package" -d unpacked
     top=unpacked/$(basename "$package" .zip)
     expect_files "$top" "./7x14.NOTICE
+./K14-2000-2.NOTICE
 ./K14-2004-1.NOTICE
 ./README.txt
 ./firmware/font_ank.c

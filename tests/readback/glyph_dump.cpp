@@ -1,5 +1,6 @@
-// Writes what the read-back check compares against: the pixels of every glyph of the built-in
-// table, decoded from its column words, and a Shift-JIS text holding every cell of the grid.
+// Writes what the read-back check compares against: the pixels of every glyph that CP932's
+// reading draws, decoded from its column words, and a Shift-JIS text holding every cell of that
+// code space, the grid and the IBM rows after it.
 // Usage: glyph_dump PIXELS_FILE ALL_CELLS_FILE
 #include <cstdio>
 
@@ -11,8 +12,9 @@ namespace {
 
 // Per cell: its code as four hexadecimal digits, then 16 lines of 14 pixels, '#' for a set one.
 bool write_pixels(std::FILE* out) {
-    for (cell c = 0; c < kGridCellCount; ++c) {
-        const Glyph& glyph = glyph_bytes(c);
+    for (cell c = 0; c < kCellCount; ++c) {
+        if (!code_space(Charset::kCp932).holds(c)) continue;
+        const Glyph& glyph = *glyph_of(c, Charset::kCp932);
         std::fprintf(out, "%04x\n", sjis_from_cell(c));
         for (int y = 0; y < kGlyphRows; ++y) {
             for (int x = 0; x < kGlyphColumns; ++x)
@@ -24,11 +26,13 @@ bool write_pixels(std::FILE* out) {
 }
 
 bool write_all_cells(std::FILE* out) {
-    for (cell c = 0; c < kGridCellCount; ++c) {
+    int written = 0;
+    for (cell c = 0; c < kCellCount; ++c) {
+        if (!code_space(Charset::kCp932).holds(c)) continue;
         const SjisCode code = sjis_from_cell(c);
         std::fputc(code >> 8, out);
         std::fputc(code & 0xFF, out);
-        if (c % kGridCols == kGridCols - 1) std::fputs("\r\n", out);
+        if (++written % kGridCols == 0) std::fputs("\r\n", out);
     }
     return std::ferror(out) == 0;
 }

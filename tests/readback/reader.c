@@ -7,7 +7,7 @@
  *        font.inc with -DFONT_KANJI_FILE='"font.inc"' and linked in, with tests/firmware/walk.c.
  * Run:   reader [--walk OUT] PIXELS_FILE INPUT_FILE...
  * PIXELS_FILE comes from glyph_dump; the INPUT_FILEs are the texts the font was generated
- * from, and every accepted double-byte character in them is expected in the font. --walk
+ * from, and every double-byte character in them that has a glyph there is expected in the font. --walk
  * writes what the walk over the font must print, computed from PIXELS_FILE alone. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,11 +21,12 @@
 #define font_kanji2 checked_kanji2
 #define font_kanji3 checked_kanji3
 #define font_kanji4 checked_kanji4
+#define font_kanji5 checked_kanji5
 #include "font.inc"
 
 #define COLUMNS 14
 #define ROWS 16
-#define MAX_PAGES 4
+#define MAX_PAGES 5
 
 static const size_t page_sizes[] = {
     sizeof checked_kanji1 / FONT_KANJI_SIZE,
@@ -37,6 +38,9 @@ static const size_t page_sizes[] = {
 #endif
 #if FONT_KANJI_PAGE >= 4
     sizeof checked_kanji4 / FONT_KANJI_SIZE,
+#endif
+#if FONT_KANJI_PAGE >= 5
+    sizeof checked_kanji5 / FONT_KANJI_SIZE,
 #endif
 };
 
@@ -82,14 +86,16 @@ static int load_pixels(const char* path) {
 }
 
 static int is_lead(int byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 static int is_trail(int byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
-/* Every accepted lead byte with an accepted trail byte after it, up to the end of the file or
- * an end-of-text byte (0x1A), whichever comes first. */
+/* Every lead byte with a trail byte after it whose code has a glyph in the dump, up to the end
+ * of the file or an end-of-text byte (0x1A), whichever comes first. A lead byte 0x81..0x9F or
+ * 0xE0..0xEF takes the byte after it in any case; a lead byte 0xF0..0xFC whose code has no
+ * glyph is dropped alone, so the byte after it is read afresh. */
 static int load_input(const char* path) {
     FILE* in = fopen(path, "rb");
     int byte;
@@ -100,11 +106,16 @@ static int load_input(const char* path) {
     }
     while ((byte = getc(in)) != EOF && byte != 0x1A) {
         if (lead >= 0) {
-            if (is_trail(byte)) expected_code[lead << 8 | byte] = 1;
+            const int code = lead << 8 | byte;
+            const int grid_lead = lead < 0xF0;
             lead = -1;
-        } else if (is_lead(byte)) {
-            lead = byte;
+            if (is_trail(byte) && has_pixels[code]) {
+                expected_code[code] = 1;
+                continue;
+            }
+            if (grid_lead) continue;
         }
+        if (is_lead(byte)) lead = byte;
     }
     fclose(in);
     return 1;
