@@ -99,7 +99,7 @@ done_case "$before"
 
 # Where characters are lost, as the compiler would tell: a character without a CP932 code, bytes
 # that are no UTF-8, COL in characters; a byte order mark at the start says nothing.
-printf '\357\273\277/* caf\303\251 */\nx = "\351\253\231\302\245\342\210\222";\n' > "$work/lost.c"
+printf '\357\273\277/* caf\303\251 */\nx = "\356\200\200\302\245\342\210\222";\n' > "$work/lost.c"
 printf 'y = "\300\257\355\240\200\343\201";' >> "$work/lost.c"
 printf 'z = "\343\201' > "$work/cut.c"
 no_code='lost.c:1:7: warning: U+00E9 (\303\251) has no CP932 code; the compiler will reject it\n'
@@ -114,8 +114,8 @@ while IFS='|' read -r name status args message; do
     fi
     done_case "$before"
 done <<EOF
-scan|0|scan --input-charset utf-8 lost.c|${no_code}lost.c:2:6: warning: 0xfbfc $dropped (\351\253\231)\n${malformed}1 characters detected\n
-scan --literals leaves the comment out|0|scan --literals --input-charset utf-8 lost.c|lost.c:2:6: warning: 0xfbfc $dropped (\351\253\231)\n${malformed}1 characters detected\n0 characters skipped: only outside string literals\n
+scan|0|scan --input-charset utf-8 lost.c|${no_code}lost.c:2:6: warning: 0xf040 $dropped (\356\200\200)\n${malformed}1 characters detected\n
+scan --literals leaves the comment out|0|scan --literals --input-charset utf-8 lost.c|lost.c:2:6: warning: 0xf040 $dropped (\356\200\200)\n${malformed}1 characters detected\n0 characters skipped: only outside string literals\n
 scan -q|0|scan -q --input-charset utf-8 lost.c|1 characters detected\n
 a sequence cut by the end of the file|0|scan --input-charset utf-8 cut.c|cut.c:1:6: warning: 0xe3 0x81 is not UTF-8 (a sequence cut short by the end of the file); skipped\n0 characters detected\n
 EOF
@@ -144,10 +144,10 @@ done_case "$before"
 before=$failed
 {
     head -c 65535 /dev/zero | tr '\0' 'a'
-    printf '\351\253\231\343\201\202'
+    printf '\356\200\200\343\201\202'
 } > "$work/boundary.c"
 if run 0 scan --input-charset utf-8 boundary.c; then
-    stderr_is "boundary.c:1:65536: warning: 0xfbfc $dropped (\351\253\231)\n1 characters detected\n"
+    stderr_is "boundary.c:1:65536: warning: 0xf040 $dropped (\356\200\200)\n1 characters detected\n"
     [ "$(cat "$work/stdout")" = "$(printf '\202\240')" ] || fail "not the hiragana a"
 fi
 rm -f "$work/fifo.c"
