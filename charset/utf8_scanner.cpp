@@ -52,13 +52,13 @@ void Utf8Scanner::feed(const unsigned char* data, std::size_t size) {
 KanjiSet Utf8Scanner::cells() const {
     KanjiSet set;
     for (std::size_t c = 0; c < set.flags.size(); ++c)
-        set.flags[c] = marker_.seen[c] != 0 && space_->cells.flags[c] != 0 ? 1 : 0;
+        set.flags[c] = marker_.seen[c] && space_->cells.flags[c] != 0 ? 1 : 0;
     return set;
 }
 
 bool Utf8Scanner::saw_user_defined() const {
     for (std::size_t c = 0; c < kCellCount; ++c)
-        if (marker_.seen[c] != 0 && space_->cells.flags[c] == 0) return true;
+        if (marker_.seen[c] && space_->cells.flags[c] == 0) return true;
     return false;
 }
 

@@ -157,16 +157,37 @@ void Utf8Decoder<Emitter>::decode(const unsigned char* p, std::size_t size, Emit
             continue;
         }
         observer.ascii(ascii, p);
-        // Kana and kanji take three bytes. A run of them stays in this loop, the lead byte and
-        // both continuation bytes checked in one test, and the character decoded without a
-        // call; the rare overlong forms and surrogates go the slow way.
+        // Kana and kanji take three bytes. A run of them stays in these loops, two characters a
+        // round while eight bytes are there, their lead bytes and continuation bytes checked in
+        // one test of a word, and each character decoded without a call; the rare overlong
+        // forms and surrogates go the slow way.
+        const auto well_formed = [](char32_t c) {
+            return c >= 0x800 && (c < 0xD800 || c > 0xDFFF);
+        };
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                if ((word & 0xC0C0F0C0C0F0u) != 0x8080E08080E0u) break;
+                const auto first = static_cast<char32_t>(
+                    (word & 0x0Fu) << 12 | (word >> 8 & 0x3Fu) << 6 | (word >> 16 & 0x3Fu));
+                const auto second = static_cast<char32_t>(
+                    (word >> 24 & 0x0Fu) << 12 | (word >> 32 & 0x3Fu) << 6 | (word >> 40 & 0x3Fu));
+                if (!well_formed(first) || !well_formed(second)) break;
+                observer.unit(Utf8Unit{3, Utf8Fault::kNone, first}, p, emit.offset());
+                emit.character(first);
+                observer.unit(Utf8Unit{3, Utf8Fault::kNone, second}, p + 3, emit.offset());
+                emit.character(second);
+                p += 6;
+            }
+        }
         while (end - p >= 3) {
             const std::uint32_t word = p[0] | static_cast<std::uint32_t>(p[1]) << 8 |
                                        static_cast<std::uint32_t>(p[2]) << 16;
             if ((word & 0xC0C0F0u) != 0x8080E0u) break;
             const auto character = static_cast<char32_t>(
                 (word & 0x0Fu) << 12 | (word >> 8 & 0x3Fu) << 6 | (word >> 16 & 0x3Fu));
-            if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF)) break;
+            if (!well_formed(character)) break;
             observer.unit(Utf8Unit{3, Utf8Fault::kNone, character}, p, emit.offset());
             emit.character(character);
             p += 3;
@@ -281,19 +302,21 @@ class Utf8Scanner {
     // True once the text held a character with no CP932 code or bytes that are no UTF-8,
     // counting a sequence that the end of the text cut when it has ended.
     bool saw_fault() const {
-        return marker_.faulty || marker_.seen[kSeenNoCp932] != 0 || decoder_.pending();
+        return marker_.faulty || marker_.seen[kSeenNoCp932] || decoder_.pending();
     }
 
   private:
     struct Marker {
         void ascii_word(const unsigned char*, std::size_t) {}
         void ascii_byte(unsigned char) {}
-        void character(char32_t c) { seen[c <= 0xFFFF ? places[c] : kSeenNoCp932] = 1; }
+        void character(char32_t c) { seen[c <= 0xFFFF ? places[c] : kSeenNoCp932] = true; }
         void fault() { faulty = true; }
         std::size_t offset() const { return 0; }
 
         const std::array<std::uint16_t, 0x10000>& places = seen_place_of_bmp();
-        std::array<std::uint8_t, kSeenPlaces> seen{};
+        // Not bytes: a store through a byte may alias anything, and the compiler would fetch
+        // the table's address again after every character.
+        std::array<bool, kSeenPlaces> seen{};
         bool faulty = false;
     };
 
