@@ -2,43 +2,44 @@
 
 namespace glyfor {
 
-const std::array<std::uint16_t, 0x10000>& sjis_of_bmp() {
-    static const auto table = [] {
-        std::array<std::uint16_t, 0x10000> sjis{};
-        for (char32_t c = 0; c <= 0xFFFF; ++c) {
-            const std::int32_t code = cp932_from_unicode(c);
-            std::uint16_t& out = sjis[c];
-            if (code < 0) {
-                out = kNoCp932Code;
-            } else if (code <= 0xFF) {
-                out = kSingleByteCode;
-            } else {
-                out = static_cast<std::uint16_t>(code);
-            }
+namespace {
+
+std::array<std::uint16_t, 0x10000> make_sjis_of_bmp() {
+    std::array<std::uint16_t, 0x10000> sjis{};
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const std::int32_t code = cp932_from_unicode(c);
+        std::uint16_t& out = sjis[c];
+        if (code < 0) {
+            out = kNoCp932Code;
+        } else if (code <= 0xFF) {
+            out = kSingleByteCode;
+        } else {
+            out = static_cast<std::uint16_t>(code);
         }
-        return sjis;
-    }();
-    return table;
+    }
+    return sjis;
 }
 
-const std::array<std::uint16_t, 0x10000>& seen_place_of_bmp() {
-    static const auto table = [] {
-        std::array<std::uint16_t, 0x10000> places{};
-        const std::array<std::uint16_t, 0x10000>& sjis = sjis_of_bmp();
-        for (std::size_t c = 0; c < places.size(); ++c) {
-            if (c < 0x80 || sjis[c] == kSingleByteCode) {
-                places[c] = kSeenNoCell;
-            } else if (sjis[c] == kNoCp932Code) {
-                places[c] = kSeenNoCp932;
-            } else {
-                places[c] =
-                    static_cast<std::uint16_t>(cell_from_sjis(sjis[c] >> 8, sjis[c] & 0xFF));
-            }
+std::array<std::uint16_t, 0x10000> make_seen_place_of_bmp(
+    const std::array<std::uint16_t, 0x10000>& sjis) {
+    std::array<std::uint16_t, 0x10000> places{};
+    for (std::size_t c = 0; c < places.size(); ++c) {
+        if (c < 0x80 || sjis[c] == kSingleByteCode) {
+            places[c] = kSeenNoCell;
+        } else if (sjis[c] == kNoCp932Code) {
+            places[c] = kSeenNoCp932;
+        } else {
+            places[c] = static_cast<std::uint16_t>(cell_from_sjis(sjis[c] >> 8, sjis[c] & 0xFF));
         }
-        return places;
-    }();
-    return table;
+    }
+    return places;
 }
+
+}  // namespace
+
+// Built when the program starts, from the CP932 table, whose constant data is there already.
+const std::array<std::uint16_t, 0x10000> kSjisOfBmp = make_sjis_of_bmp();
+const std::array<std::uint16_t, 0x10000> kSeenPlaceOfBmp = make_seen_place_of_bmp(kSjisOfBmp);
 
 void Utf8Scanner::feed(const unsigned char* data, std::size_t size) {
     if (ended_ || size == 0) return;

@@ -30,7 +30,8 @@ inline constexpr unsigned char kNoDoubleByte = 0x80;
 // table for a lookup without branches: a double-byte code (lead byte high), or one of these.
 inline constexpr std::uint16_t kSingleByteCode = 0;  // CP932 writes one byte (¥, katakana)
 inline constexpr std::uint16_t kNoCp932Code = 1;
-const std::array<std::uint16_t, 0x10000>& sjis_of_bmp();
+// A table at a fixed address, which the hot loops need not fetch again after each store.
+extern const std::array<std::uint16_t, 0x10000> kSjisOfBmp;
 
 // Told of every unit of the text as the decoder reads it, in the order of the text, for
 // messages that point at a place: each run of ASCII, and each other unit with its bytes and
@@ -220,7 +221,7 @@ class SjisWriter {
     }
     void ascii_byte(unsigned char b) { *out_++ = b; }
     void character(char32_t c) {
-        const std::uint16_t sjis = c <= 0xFFFF ? bmp_[c] : kNoCp932Code;
+        const std::uint16_t sjis = c <= 0xFFFF ? kSjisOfBmp[c] : kNoCp932Code;
         if (sjis > 0xFF) {
             out_[0] = static_cast<unsigned char>(sjis >> 8);
             out_[1] = static_cast<unsigned char>(sjis & 0xFF);
@@ -239,7 +240,6 @@ class SjisWriter {
     bool saw_fault() const { return fault_; }
 
   private:
-    const std::array<std::uint16_t, 0x10000>& bmp_ = sjis_of_bmp();
     unsigned char* begin_;
     unsigned char* out_;
     bool fault_ = false;
@@ -282,7 +282,7 @@ class Utf8Transcoder {
 inline constexpr std::uint16_t kSeenNoCell = kCellCount;       // ASCII, a single-byte code
 inline constexpr std::uint16_t kSeenNoCp932 = kCellCount + 1;  // no CP932 code
 inline constexpr std::size_t kSeenPlaces = kCellCount + 2;
-const std::array<std::uint16_t, 0x10000>& seen_place_of_bmp();
+extern const std::array<std::uint16_t, 0x10000> kSeenPlaceOfBmp;
 
 // The plain scan of UTF-8 text: every character marks its place directly, without writing the
 // Shift-JIS text first. It collects the cells that a Shift-JIS scan of the transcoder's
@@ -309,11 +309,10 @@ class Utf8Scanner {
     struct Marker {
         void ascii_word(const unsigned char*, std::size_t) {}
         void ascii_byte(unsigned char) {}
-        void character(char32_t c) { seen[c <= 0xFFFF ? places[c] : kSeenNoCp932] = true; }
+        void character(char32_t c) { seen[c <= 0xFFFF ? kSeenPlaceOfBmp[c] : kSeenNoCp932] = true; }
         void fault() { faulty = true; }
         std::size_t offset() const { return 0; }
 
-        const std::array<std::uint16_t, 0x10000>& places = seen_place_of_bmp();
         // Not bytes: a store through a byte may alias anything, and the compiler would fetch
         // the table's address again after every character.
         std::array<bool, kSeenPlaces> seen{};
