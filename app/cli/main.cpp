@@ -21,9 +21,10 @@ namespace {
 
 // What the commands that read input FILEs share.
 constexpr const char* kInputNotes =
-    "Input FILEs are Shift-JIS text. Their characters are the double-byte ones with a lead\n"
-    "byte 0x81..0x9F or 0xE0..0xEF; a 0x1A byte ends a file. INI is a Glyfor.ini saved by the\n"
-    "window; it is only read, and must be whole: a cut or foreign file is an error.\n"
+    "Input FILEs are Shift-JIS text, or UTF-8 with --input-charset utf-8. Their characters\n"
+    "are the double-byte ones with a lead byte 0x81..0x9F or 0xE0..0xEF; a 0x1A byte ends a\n"
+    "file. INI is a Glyfor.ini saved by the window; it is only read, and must be whole: a\n"
+    "cut or foreign file is an error.\n"
     "  --literals  only the characters inside C string and character literals count, not\n"
     "              those of comments, code or #include names (also on when INI has it on)\n"
     "  --input-charset CS  cp932 (the default) or utf-8, as gcc's -finput-charset; INI's\n"
@@ -39,7 +40,8 @@ constexpr const char* kInputNotes =
 
 constexpr const char* kExitNotes =
     "Exit status: 0 done, 1 a file could not be read or written, FONT is not a valid font\n"
-    "file (FONT:LINE: error: ...), or check found characters missing; 2 wrong usage.\n";
+    "file (FONT:LINE: error: ...), or check found characters missing or, in UTF-8 FILEs,\n"
+    "characters without a CP932 code; 2 wrong usage.\n";
 
 // Every form of the given commands' synopses, the first after "Usage:".
 std::string synopsis_lines(const std::vector<const CommandHelp*>& commands, bool with_program) {
