@@ -32,6 +32,7 @@ enum Command : int {
     kCommandOptionSigned = kOptionSignedRow,
     kCommandOptionLiterals = kOptionLiteralsRow,
     kCommandInputUtf8 = kInputUtf8Row,
+    kCommandOptionShiftJis2004 = kOptionShiftJis2004Row,
 };
 
 // In the order they are disabled and enabled.
@@ -188,6 +189,7 @@ void on_command(WindowState& state, int code, int id) {
         case kCommandOptionSigned:
         case kCommandOptionLiterals:
         case kCommandInputUtf8:
+        case kCommandOptionShiftJis2004:
             toggle_option(state, id);
             break;
         default:

@@ -64,7 +64,7 @@ constexpr ControlTable kControlTable = {{
     /* 22 */ kEmpty,
     /* 23 */ kEmpty,
     /* 24 */
-    {kCheckBox, kInputUtf8, -1, kStyleCheck, 20, 239, 240, 251,
+    {kCheckBox, kInputUtf8, -1, kStyleCheck, 360, 25, 515, 37,
      "UTF-8\x93\xFC\x97\xCD",  // UTF-8入力
      "UTF-8 input"},
     /* 25 */
@@ -84,7 +84,9 @@ constexpr ControlTable kControlTable = {{
     {kCheckBox, kOptionLiterals, -1, kStyleCheck, 20, 224, 240, 236,
      "\x95\xB6\x8E\x9A\x97\xF1\x83\x8A\x83\x65\x83\x89\x83\x8B\x82\xCC\x82\xDD",  // 文字列リテラルのみ
      "String literals only"},
-    /* 29 */ kEmpty,
+    /* 29 */
+    {kCheckBox, kOptionShiftJis2004, -1, kStyleCheck, 20, 239, 240, 251, "Shift_JIS-2004",
+     "Shift_JIS-2004"},
 }};
 
 namespace {
@@ -111,6 +113,7 @@ static_assert(row_is(kOptionCcRlRow, kCheckBox, kOptionCcRl));
 static_assert(row_is(kOptionSignedRow, kCheckBox, kOptionSigned));
 static_assert(row_is(kOptionLiteralsRow, kCheckBox, kOptionLiterals));
 static_assert(row_is(kInputUtf8Row, kCheckBox, kInputUtf8));
+static_assert(row_is(kOptionShiftJis2004Row, kCheckBox, kOptionShiftJis2004));
 
 const char* label(const ControlDef& row, int language) {
     return language == 1 ? row.english : row.japanese;

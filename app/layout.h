@@ -86,6 +86,7 @@ enum ControlRow : int {
     kOptionSignedRow = 27,
     kInputUtf8Row = 24,
     kOptionLiteralsRow = 28,
+    kOptionShiftJis2004Row = 29,
 };
 
 using ControlTable = std::array<ControlDef, kControlRows>;

@@ -47,12 +47,9 @@ bool CharWalker::holds(unsigned char lead, unsigned char trail) const {
            space_->holds(cell_from_sjis(lead, trail));
 }
 
-// A grid lead byte takes the next byte whatever it is, and so does a code the space holds;
-// any other lead byte 0xF0..0xFC is dropped alone, so a lead byte after it starts a character.
+// A grid lead byte takes the next byte whatever it is; a lead byte 0xF0..0xFC only a trail byte.
 int CharWalker::plain_step(unsigned char lead, unsigned char trail) const {
-    const bool pairs = is_lead_byte(lead) || holds(lead, trail) ||
-                       (is_trail_byte(trail) && !is_any_lead_byte(trail));
-    return pairs ? 2 : 1;
+    return is_lead_byte(lead) || is_trail_byte(trail) ? 2 : 1;
 }
 
 void CharWalker::report(unsigned char lead, unsigned char trail, std::uint64_t line,

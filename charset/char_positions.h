@@ -25,10 +25,8 @@ struct CharVisitor {
 };
 
 enum class WalkMode : std::uint8_t {
-    // Every character the plain scan reads. A lead byte 0xF0..0xFC whose code the code space
-    // lacks, followed by a trail byte, is reported as a dropped character; the plain scan
-    // reads the byte after such a lead afresh, so when that byte is a lead byte, the
-    // character it starts is reported too, exactly as the plain scan collects it.
+    // Every character the plain scan reads, exactly as it pairs the bytes; a pair whose code
+    // the code space lacks is reported as a dropped character.
     kPlain,
     // Only the characters inside literals, by the rules of the literal scan.
     kLiterals,

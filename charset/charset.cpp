@@ -1,14 +1,6 @@
 #include "charset/charset.h"
 
-#include <algorithm>
-
 namespace glyfor {
-
-CodeSpace grid_code_space() {
-    CodeSpace space;
-    std::fill_n(space.cells.flags.begin(), kGridCellCount, std::uint8_t{1});
-    return space;
-}
 
 void parse_set_text(const char* text, const CodeSpace& space, KanjiSet& set) {
     set.flags.fill(0);
@@ -16,11 +8,10 @@ void parse_set_text(const char* text, const CodeSpace& space, KanjiSet& set) {
     while (*p != 0) {
         const unsigned char lead = *p++;
         if (is_beyond_grid_lead(lead)) {
-            // Only a code the space holds pairs; any other such byte is dropped alone.
-            if (is_trail_byte(*p) && space.holds(cell_from_sjis(lead, *p))) {
+            if (!is_trail_byte(*p)) continue;
+            if (space.holds(cell_from_sjis(lead, *p)))
                 set.flags[static_cast<std::size_t>(cell_from_sjis(lead, *p))] = 1;
-                ++p;
-            }
+            ++p;
             continue;
         }
         if (!is_lead_byte(lead)) continue;

@@ -31,8 +31,8 @@ struct KanjiSet {
 enum ByteClass : std::uint8_t {
     kLeadByte = 1 << 0,   // 0x81..0x9F, 0xE0..0xEF: the grid's lead bytes, always a character
     kTrailByte = 1 << 1,  // 0x40..0x7E, 0x80..0xFC
-    // 0xF0..0xFC: a character only where the code space holds its code; elsewhere the byte is
-    // dropped alone.
+    // 0xF0..0xFC: takes a trail byte like any lead byte, but the pair is a character only
+    // where the code space holds its code (CP932's user-defined and IBM rows).
     kBeyondGridLead = 1 << 2,
 };
 
@@ -97,15 +97,13 @@ constexpr cell x0213_cell(int plane, int ku, int ten) {
     return row < 0 ? -1 : kGridCellCount + row * kGridCols + ten - 1;
 }
 
-// The cells that hold a character: every cell of the grid, and beyond it those that the font
-// of the chosen reading draws (see font/glyph_table.h). A code outside it is no character:
-// texts and scans drop its lead byte alone, as they drop any other stray byte.
+// The cells that hold a character: those that the font of the chosen reading draws (see
+// font/glyph_table.h), nearly all of the grid and some codes after it. Texts and scans read
+// every double-byte code as a pair, and drop the pairs outside the code space.
 struct CodeSpace {
     KanjiSet cells;
     bool holds(cell c) const { return cells.flags[static_cast<std::size_t>(c)] != 0; }
 };
-// The grid alone: what a text holds when nothing beyond it has a glyph.
-CodeSpace grid_code_space();
 
 // Characters per line of a set text, each line ended by CR LF.
 inline constexpr int kSetTextLineChars = 30;
@@ -114,7 +112,8 @@ inline constexpr std::size_t kMaxSetTextSize =
     kCellCount * 2 + (kCellCount / kSetTextLineChars) * 2 + 1;
 
 // Clears the set, then adds every double-byte character of the NUL-terminated text that the
-// code space holds.
+// code space holds. A lead byte 0xF0..0xFC before a byte that is no trail byte is dropped
+// alone.
 void parse_set_text(const char* text, const CodeSpace& space, KanjiSet& set);
 // Writes the canonical text of the set: members in code order, CR LF after every 30th,
 // NUL-terminated. The buffer holds at least kMaxSetTextSize bytes. Returns the length.

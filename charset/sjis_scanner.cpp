@@ -74,9 +74,8 @@ const unsigned char* SjisScanner::beyond_grid(const unsigned char* p, const unsi
         pending_beyond_grid_ = *p;
         return end;
     }
-    if (add_beyond_grid_pair(p[0], p[1])) return p + 2;
-    user_defined_ = true;
-    return p + 1;
+    if (!add_beyond_grid_pair(p[0], p[1])) user_defined_ = true;
+    return is_trail_byte(p[1]) ? p + 2 : p + 1;
 }
 
 void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
@@ -91,11 +90,8 @@ void SjisScanner::scan_block(const unsigned char* p, std::size_t size) {
     if (pending_beyond_grid_ >= 0 && p < end) {
         const auto lead = static_cast<unsigned char>(pending_beyond_grid_);
         pending_beyond_grid_ = -1;
-        if (add_beyond_grid_pair(lead, *p)) {
-            ++p;
-        } else {
-            user_defined_ = true;
-        }
+        if (!add_beyond_grid_pair(lead, *p)) user_defined_ = true;
+        if (is_trail_byte(*p)) ++p;
     }
     while (p < end) {
         // Plain ASCII, the bulk of most source files, is skipped eight bytes at a time, and

@@ -52,8 +52,8 @@ class SjisScanner {
         static_cast<std::size_t>(cell_from_sjis(0xEF, 0x40) + kGridCellCount + 1);
 
     void scan_block(const unsigned char* p, std::size_t size);
-    // A byte 0xF0..0xFC at p: its pair when the code space holds the code, else the byte
-    // alone. Returns where the scan goes on.
+    // A byte 0xF0..0xFC at p: with a trail byte after it, one character, dropped unless the
+    // code space holds it; else the byte alone. Returns where the scan goes on.
     const unsigned char* beyond_grid(const unsigned char* p, const unsigned char* end);
 
     const CodeSpace* space_;

@@ -73,11 +73,13 @@ const WalkCase kWalkCases[] = {
      kPlain,
      "x\xF0\x40\xFC\xFC",
      {{0xF040, false, 1, 2}, {0xFCFC, false, 1, 4}}},
-    // The plain scan reads the byte after a user-defined lead afresh.
-    {"user-defined lead before an accepted lead",
+    // A user-defined lead takes a trail byte that is a lead byte too, as 髙 (0xFBFC) takes
+    // 0xFC; the byte after the pair starts afresh.
+    {"user-defined lead before a lead byte",
      kPlain,
-     "\xF0\x88\x9F",
-     {{0xF088, false, 1, 1}, {0x889F, true, 1, 2}}},
+     "\xFB\xFC\x88\x9F\xF0\x88\x9F\x41",
+     {{0xFBFC, false, 1, 1}, {0x889F, true, 1, 3}, {0xF088, false, 1, 5}, {0x9F41, true, 1, 7}}},
+    {"user-defined lead before a non-trail byte", kPlain, "\xF0\n" KAN, {{0x8ABF, true, 2, 1}}},
     {"accepted lead takes any byte", kPlain, "\x88\xF0\x40", {{0x88F0, true, 1, 1}}},
     {"literals only",
      kLiterals,

@@ -75,7 +75,8 @@ TEST(SetText, ParsesAndRebuildsTheCases) {
         {"lead then blank dropped", "\x88\x20\x82\xA0", "\x82\xA0"},
         {"lead then 0xFD dropped", "\x88\xFD\x82\xA0", "\x82\xA0"},
         {"lead before the NUL", "\x82\xA0\x88", "\x82\xA0"},
-        {"0xF0 dropped alone", "\xF0\x81\x40", "\x81\x40"},
+        {"user-defined pair dropped", "\xF0\x81\x40", ""},
+        {"0xF0 before a non-trail dropped alone", "\xF0 \x88\x9F", "\x88\x9F"},
         {"CR LF, katakana and 0x80/0xA0 dropped", "\r\n\xB1\x80\xA0\x88\x9F", "\x88\x9F"},
         {"empty row accepted", "\x85\x40", "\x85\x40"},
         {"empty text", "", ""},
@@ -107,8 +108,8 @@ TEST(SetText, TheWholeCodeSpaceFitsItsBound) {
     EXPECT_EQ(count_set(back), kGridCellCount);
 }
 
-// A code beyond the grid is a character only where the code space holds it; elsewhere its
-// lead byte is dropped alone, as before, and the byte after it is read afresh.
+// A code beyond the grid is a character only where the code space holds it; elsewhere the pair
+// is dropped.
 TEST(SetText, CodesBeyondTheGridCountOnlyWhereTheCodeSpaceHoldsThem) {
     CodeSpace ibm = testing::grid();
     for (const SjisCode code : {0xFA40, 0xFAB1, 0xFC4B})
@@ -121,7 +122,7 @@ TEST(SetText, CodesBeyondTheGridCountOnlyWhereTheCodeSpaceHoldsThem) {
     const Case cases[] = {
         {"held codes sort after the grid", "\xFC\x4B\xFA\xB1\xEF\xFC\xFA\x40",
          "\xEF\xFC\xFA\x40\xFA\xB1\xFC\x4B"},
-        {"a code not held drops its lead alone", "\xFA\x41\xF0\x81\x40", "\x81\x40"},
+        {"codes not held are dropped as pairs", "\xFB\xFC\x88\x9F\xF0\x81\x40", "\x88\x9F"},
         {"a held code's trail is no lead", "\xFA\x40\x81\x40", "\x81\x40\xFA\x40"},
         {"held lead before the NUL", "\x88\x9F\xFA", "\x88\x9F"},
         {"held lead then a bad trail", "\xFA\x7F\x88\x9F", "\x88\x9F"},

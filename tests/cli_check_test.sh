@@ -10,14 +10,6 @@ work=$3
 
 . "$(dirname "$0")/cli_support.sh"
 
-# stderr_is PRINTF_FORMAT: stderr is exactly these bytes.
-stderr_is() {
-    # shellcheck disable=SC2059
-    printf "$1" > "$work/expected_stderr"
-    cmp -s "$work/expected_stderr" "$work/stderr" ||
-        fail "stderr: $(cat "$work/stderr"); expected: $(cat "$work/expected_stderr")"
-}
-
 # A Glyfor.ini as the window saves it, entry 5 (string literals only) as given.
 # write_ini FILE LITERALS
 write_ini() {

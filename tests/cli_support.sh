@@ -31,3 +31,11 @@ stderr_has() {
 done_case() {
     if [ "$failed" -eq "$1" ]; then passed=$((passed + 1)); fi
 }
+
+# stderr_is PRINTF_FORMAT: stderr is exactly these bytes.
+stderr_is() {
+    # shellcheck disable=SC2059
+    printf "$1" > "$work/expected_stderr"
+    cmp -s "$work/expected_stderr" "$work/stderr" ||
+        fail "stderr: $(cat "$work/stderr"); expected: $(cat "$work/expected_stderr")"
+}

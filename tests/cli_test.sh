@@ -228,6 +228,59 @@ if run 0 scan all_cells.txt; then
 fi
 done_case "$before"
 
+# The two readings of the codes. CP932, the default, draws 﨑 at 0xFAB1 and drops 髙 at 0xFBFC
+# and 0xEEE0, which JIS X 0213 lacks; Shift_JIS-2004 reads 0xFBFC as a kanji of plane 2 and
+# 0xEEE0 as plane 1's 郄. A Glyfor.ini with entry 6 set chooses it; --charset goes before it.
+printf '\372\261\373\374\356\340' > "$work/ibm.txt"
+{
+    printf '20\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n'
+    for entry in 7 8 9 10 11 12 13 14 15 16 17 18 19; do printf '0\r\n'; done
+    printf '5\r\n\r\n\r\n\r\n\r\n\r\n'
+} > "$work/jis2004.ini"
+dropped='is a user-defined or vendor code the font lacks; the character is dropped'
+while IFS='|' read -r name args stdout_bytes message; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run 0 scan $args ibm.txt; then
+        current="scan: $name"
+        # shellcheck disable=SC2059
+        printf "$stdout_bytes" | cmp -s - "$work/stdout" || fail "stdout: $(od -An -tx1 "$work/stdout")"
+        stderr_is "$message"
+    fi
+    done_case "$before"
+done <<EOF
+CP932 by default|-q|\372\261|1 characters detected\n
+CP932 warns of what it drops||\372\261|ibm.txt:1:3: warning: 0xfbfc $dropped (\373\374)\nibm.txt:1:5: warning: 0xeee0 $dropped (\356\340)\n1 characters detected\n
+Shift_JIS-2004 asked for|--charset shift_jis_2004|\356\340\372\261\373\374|3 characters detected\n
+Shift_JIS-2004 of the settings file|--settings jis2004.ini|\356\340\372\261\373\374|3 characters detected\n
+--charset before the settings file|--settings jis2004.ini --charset cp932 -q|\372\261|1 characters detected\n
+EOF
+before=$failed
+if run 2 scan --charset latin1 ibm.txt; then
+    stderr_has "--charset must be cp932 or shift_jis_2004"
+fi
+done_case "$before"
+
+# The golden file's 49 characters give the golden file; read as Shift_JIS-2004 they give the
+# file of before CP932's glyphs of 0xED40 and 0xEE40, byte for byte.
+golden=$(cd "$(dirname "$0")/golden" && pwd)
+LC_ALL=C awk 'list && /^\*\//{exit} list{print} /^\/\*[^*]/{list=1}' \
+    "$golden/sparse_49.inc" > "$work/golden_49.txt"
+export SOURCE_DATE_EPOCH=1796857500
+while IFS="|" read -r args golden_file; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run 0 generate $args -o golden_49.inc golden_49.txt; then
+        cmp -s "$work/golden_49.inc" "$golden/$golden_file" || fail "not $golden_file"
+    fi
+    done_case "$before"
+done <<EOF
+|sparse_49.inc
+--charset shift_jis_2004|sparse_49_shift_jis_2004.inc
+--settings jis2004.ini|sparse_49_shift_jis_2004.inc
+EOF
+unset SOURCE_DATE_EPOCH
+
 # generate --settings: the stored registered text and options are the starting point, the
 # FILEs add to it, the options only switch on, and the settings file is never written.
 before=$failed

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int differing = 0;
     cell first = -1;
     cell last = -1;
-    for (cell c = 0; c < kGridCellCount; ++c) {
+    for (cell c = 0; c < kCellCount; ++c) {
         const Glyph& glyph = font->glyphs[static_cast<std::size_t>(c)];
         if (font->set.flags[static_cast<std::size_t>(c)] == 0) {
             check(glyph == Glyph{});
@@ -45,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (first < 0) first = c;
         last = c;
-        if (glyph != glyph_bytes(c)) ++differing;
+        // A glyph of this tool's either reading is its own; anything else was drawn by hand.
+        const Glyph* cp932 = glyph_of(c, Charset::kCp932);
+        const Glyph* jis2004 = glyph_of(c, Charset::kShiftJis2004);
+        if ((cp932 == nullptr || glyph != *cp932) && (jis2004 == nullptr || glyph != *jis2004))
+            ++differing;
     }
     check(differing == font->differing_glyphs);
     if (first >= 0) {

@@ -56,15 +56,6 @@ KanjiSet walk(WalkMode mode, const std::uint8_t* data, std::size_t size, std::si
     return walked.cells;
 }
 
-// Where a user-defined lead byte is followed by an accepted one, the plain scan reads that
-// second byte as a lead and the literal scan as the trail, so their pairs part ways.
-bool pairs_alike(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        if (data[i] >= 0xF0 && data[i] <= 0xFC && is_lead_byte(data[i + 1])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // Input: a byte giving the block size for the cut-up runs, then the text.
@@ -87,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SjisScanner plain(testing::grid());
     plain.feed(text, length);
     const KanjiSet all = plain.cells();
-    if (pairs_alike(text, length)) {
-        for (std::size_t c = 0; c < literals.flags.size(); ++c)
-            check(literals.flags[c] == 0 || all.flags[c] != 0);
-    }
+    // Both scans pair the bytes alike, a lead byte 0xF0..0xFC too, so a literal's characters
+    // are among all of them.
+    for (std::size_t c = 0; c < literals.flags.size(); ++c)
+        check(literals.flags[c] == 0 || all.flags[c] != 0);
 
     check(walk(WalkMode::kLiterals, text, length, length + 1).flags == literals.flags);
     check(walk(WalkMode::kLiterals, text, length, piece).flags == literals.flags);

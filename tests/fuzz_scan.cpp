@@ -21,19 +21,30 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// Reads the input one byte at a time, the way a text-mode stream delivers it.
+// The window's code space: the default reading, CP932.
+const CodeSpace& space() {
+    return code_space(Charset::kCp932);
+}
+
+// Reads the input one byte at a time, the way a text-mode stream delivers it. A grid lead byte
+// takes the next byte whatever it is, a lead byte 0xF0..0xFC only a trail byte.
 KanjiSet reference_scan(const std::string& input, const KanjiSet& registered) {
     KanjiSet found;
     for (std::size_t i = 0; i < input.size(); ++i) {
         const auto lead = static_cast<unsigned char>(input[i]);
         if (lead == kEndOfText) break;
-        if (!is_lead_byte(lead)) continue;
-        if (++i == input.size()) break;
-        const auto trail = static_cast<unsigned char>(input[i]);
+        if (!is_lead_byte(lead) && !is_beyond_grid_lead(lead)) continue;
+        if (i + 1 == input.size()) break;
+        const auto trail = static_cast<unsigned char>(input[i + 1]);
         if (trail == kEndOfText) break;
-        if (!is_trail_byte(trail)) continue;
-        const auto c = static_cast<std::size_t>(cell_from_sjis(lead, trail));
-        if (registered.flags[c] == 0) found.flags[c] = 1;
+        if (!is_trail_byte(trail)) {
+            if (is_lead_byte(lead)) ++i;
+            continue;
+        }
+        ++i;
+        const cell c = cell_from_sjis(lead, trail);
+        if (space().holds(c) && registered.flags[static_cast<std::size_t>(c)] == 0)
+            found.flags[static_cast<std::size_t>(c)] = 1;
     }
     return found;
 }
@@ -55,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scan_input_buffer(input.data(), input.size());
 
     KanjiSet expected_registered;
-    parse_set_text(registered.c_str(), testing::grid(), expected_registered);
+    parse_set_text(registered.c_str(), space(), expected_registered);
     check(registered_set.flags == expected_registered.flags);
     check(detected_set.flags == reference_scan(input, registered_set).flags);
     for (std::size_t c = 0; c < detected_set.flags.size(); ++c) {
@@ -63,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(settings[kDetectedCount] == count_set(detected_set));
     KanjiSet shown;
-    parse_set_text(text_slots[kSlotDetected].data(), testing::grid(), shown);
+    parse_set_text(text_slots[kSlotDetected].data(), space(), shown);
     check(shown.flags == detected_set.flags);
 
     const KanjiSet whole = detected_set;

@@ -18,12 +18,12 @@ void check(bool ok) {
 }
 
 // Input modes: even first byte, the rest is a text; odd, the rest is a bitmap of cells, so
-// that large sets (up to all 8836 cells) come from short inputs.
+// that large sets (up to every cell of the code space) come from short inputs.
 void set_from_input(const std::uint8_t* data, std::size_t size, KanjiSet& set) {
     if ((data[0] & 1) == 0) {
         std::vector<char> text(data + 1, data + size);
         text.push_back('\0');
-        parse_set_text(text.data(), testing::grid(), set);
+        parse_set_text(text.data(), testing::every_code(), set);
         return;
     }
     set.flags.fill(0);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         static_cast<std::size_t>(count / kSetTextLineChars) * 2);
 
     KanjiSet again;
-    parse_set_text(text.data(), testing::grid(), again);
+    parse_set_text(text.data(), testing::every_code(), again);
     check(again.flags == set.flags);
 
     std::vector<char> rebuilt(kMaxSetTextSize);

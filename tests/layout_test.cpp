@@ -31,7 +31,7 @@ bool is_whole_sjis(const char* text) {
 }
 
 TEST(ControlTableTest, RowsLieOnTheCanvasAndLabelledControlsHaveBothLabels) {
-    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 21, 22, 23, 29};
+    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 21, 22, 23};
     for (int row = 0; row < kControlRows; ++row) {
         SCOPED_TRACE(row);
         const ControlDef def = row_of(row);
@@ -78,20 +78,35 @@ TEST(ControlTableTest, LiteralsCheckBoxIsAnOptionLikeTheOthers) {
     EXPECT_STREQ(label(box, 1), "String literals only");
 }
 
-// The UTF-8 box sits under the literals box, on the line of the signed-data box.
-TEST(ControlTableTest, Utf8CheckBoxIsAnOptionUnderTheLiteralsBox) {
+// The UTF-8 box says how "Input text file" reads, so it sits on that button's line, after the
+// detected count, and reaches the right edge of the edit controls.
+TEST(ControlTableTest, Utf8CheckBoxIsAnOptionOnTheInputLine) {
     const ControlDef box = row_of(kInputUtf8Row);
-    const ControlDef literals = row_of(kOptionLiteralsRow);
-    const ControlDef signed_data = row_of(kOptionSignedRow);
+    const ControlDef input = row_of(kInputFileRow);
     EXPECT_EQ(box.kind, kCheckBox);
     EXPECT_EQ(box.index, kInputUtf8);
+    EXPECT_EQ(box.style, row_of(kOptionLiteralsRow).style);
+    EXPECT_EQ(box.y1, input.y1);
+    EXPECT_EQ(box.y2, input.y2);
+    EXPECT_GT(box.x1, row_of(kDetectedCountRow + 1).x2);
+    EXPECT_EQ(box.x2, row_of(kDetectedEditRow).x2);
+    EXPECT_STREQ(label(box, 0), "UTF-8\x93\xFC\x97\xCD");  // UTF-8入力
+    EXPECT_STREQ(label(box, 1), "UTF-8 input");
+}
+
+// The reading of the codes is an option below the literals box, on the line of the signed box,
+// and named alike in both languages.
+TEST(ControlTableTest, ShiftJis2004CheckBoxIsAnOptionBelowTheLiteralsBox) {
+    const ControlDef box = row_of(kOptionShiftJis2004Row);
+    const ControlDef literals = row_of(kOptionLiteralsRow);
+    const ControlDef signed_box = row_of(kOptionSignedRow);
     EXPECT_EQ(box.style, literals.style);
     EXPECT_EQ(box.x1, literals.x1);
     EXPECT_EQ(box.x2, literals.x2);
-    EXPECT_EQ(box.y1, signed_data.y1);
-    EXPECT_EQ(box.y2, signed_data.y2);
-    EXPECT_STREQ(label(box, 0), "UTF-8\x93\xFC\x97\xCD");  // UTF-8入力
-    EXPECT_STREQ(label(box, 1), "UTF-8 input");
+    EXPECT_EQ(box.y1, signed_box.y1);
+    EXPECT_EQ(box.y2, signed_box.y2);
+    EXPECT_STREQ(label(box, 0), "Shift_JIS-2004");
+    EXPECT_STREQ(label(box, 1), "Shift_JIS-2004");
 }
 
 TEST(ControlTableTest, LanguageButtonNamesTheLanguageItSwitchesTo) {

@@ -244,7 +244,7 @@ TEST(CodeSpaceScan, CollectsTheHeldCodesBeyondTheGridAtEveryCut) {
         {"held code whose trail is a lead", "\"\xFA\x40\x88\x9F\"", "\x88\x9F\xFA\x40",
          "\x88\x9F\xFA\x40", false},
         {"code not held", "\"\xFA\x41" KAN "\"", KAN, KAN, true},
-        {"lead not held before a grid lead", "\"\xF0\x88\x9F\"", "\x88\x9F", "", true},
+        {"code not held whose trail is a lead", "\"\xF0\x88\x9F\"", "", "", true},
         {"grid code without a glyph", "\"\xEE\xE0" KAN "\"", KAN, KAN, true},
         {"held code in a comment", "// \xFB\xFC\n\"" KAN "\"", KAN "\xFB\xFC", KAN, false},
     };

@@ -46,7 +46,7 @@ const ScanCase kScanCases[] = {
     {"end-of-text byte after a lead", "", KI "\x88\x1A\x9F", KI, 1},
     {"end-of-text byte first", "", "\x1A" KA, "", 0},
     {"rejected trails dropped with the lead", "", "\x88\x7F" KI "\x88\x20" KW "\x88\xFD", KI KW, 2},
-    {"user-defined lead dropped alone", "", "\xF0\x81\x40", "\x81\x40", 1},
+    {"user-defined pair dropped", "", "\xF0\x81\x40\x88\x9F", "\x88\x9F", 1},
     {"half-width katakana is a single byte", "", "\xB1" KA "\xDF", KA, 1},
     {"lead byte taken as trail", "", "\x88\x88\x9F", "\x88\x88", 1},
     {"detected text is sorted", "", KE KI KA, KA KI KE, 3},

@@ -56,9 +56,13 @@ inline void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// The code space with nothing beyond the grid.
+// The code space of the grid alone, as if nothing beyond it had a glyph.
 inline const CodeSpace& grid() {
-    static const CodeSpace space = grid_code_space();
+    static const CodeSpace space = [] {
+        CodeSpace cells;
+        std::fill_n(cells.cells.flags.begin(), kGridCellCount, std::uint8_t{1});
+        return cells;
+    }();
     return space;
 }
 

@@ -240,7 +240,7 @@ TEST_F(WindowTest, EveryControlOfTheTableWithItsIdentifierClassStyleAndRectangle
         EXPECT_EQ(rect.right - rect.left, at.width);
         EXPECT_EQ(rect.bottom - rect.top, at.height);
     }
-    EXPECT_EQ(created, 16);
+    EXPECT_EQ(created, 17);
 }
 
 struct Label {
@@ -311,34 +311,50 @@ TEST_F(WindowTest, InitialTextsAndCheckMarksComeFromTheSettingsFile) {
     }
 }
 
-// Entry 5 was reserved and always saved as it was loaded, so an existing Glyfor.ini holds 0
-// there: the box starts unchecked and the program scans as it always did.
-TEST_F(WindowTest, LiteralsBoxStartsFromEntryFiveAndIsSavedThere) {
+// Entries 5 and 6 were reserved and always saved as they were loaded, so an existing
+// Glyfor.ini holds 0 there: both boxes start unchecked and the program scans and reads the codes
+// as it always did (the literals box) or as CP932 (the Shift_JIS-2004 box).
+TEST_F(WindowTest, OptionBoxesStartFromTheirEntriesAndAreSavedThere) {
     struct Case {
+        int row;
+        int entry;
+        int other_entry;
         int stored;
         int clicks;
         int saved;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0, 2, 0}};
+    const Case cases[] = {
+        {kOptionLiteralsRow, kOptionLiterals, kOptionShiftJis2004, 0, 0, 0},
+        {kOptionLiteralsRow, kOptionLiterals, kOptionShiftJis2004, 0, 1, 1},
+        {kOptionLiteralsRow, kOptionLiterals, kOptionShiftJis2004, 1, 0, 1},
+        {kOptionLiteralsRow, kOptionLiterals, kOptionShiftJis2004, 1, 1, 0},
+        {kOptionLiteralsRow, kOptionLiterals, kOptionShiftJis2004, 0, 2, 0},
+        {kOptionShiftJis2004Row, kOptionShiftJis2004, kOptionLiterals, 0, 0, 0},
+        {kOptionShiftJis2004Row, kOptionShiftJis2004, kOptionLiterals, 0, 1, 1},
+        {kOptionShiftJis2004Row, kOptionShiftJis2004, kOptionLiterals, 1, 1, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stored << " clicked " << c.clicks);
+        SCOPED_TRACE(testing::Message()
+                     << "row " << c.row << " " << c.stored << " clicked " << c.clicks);
         IniContent ini;
-        ini.entries[kOptionLiterals] = c.stored;
+        ini.entries[static_cast<std::size_t>(c.entry)] = c.stored;
         write_ini(ini);
         start();
-        HWND box = control(kOptionLiteralsRow);
+        HWND box = control(c.row);
         EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0),
                   c.stored != 0 ? BST_CHECKED : BST_UNCHECKED);
         for (int i = 0; i < c.clicks; ++i) {
-            SendMessageA(window_, WM_COMMAND, MAKEWPARAM(kOptionLiteralsRow, BN_CLICKED),
+            SendMessageA(window_, WM_COMMAND, MAKEWPARAM(c.row, BN_CLICKED),
                          reinterpret_cast<LPARAM>(box));
         }
         EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), c.saved != 0 ? BST_CHECKED : BST_UNCHECKED);
         close_by(WM_CLOSE);
         const std::vector<std::string> lines = saved_lines();
-        ASSERT_GT(lines.size(), 1u + kOptionLiterals);
-        EXPECT_EQ(lines[1 + kOptionLiterals], std::to_string(c.saved));
-        EXPECT_EQ(lines[1 + kOptionCcRl], "0") << "the other options stay as they were";
+        ASSERT_GT(lines.size(), 1u + kOptionShiftJis2004);
+        EXPECT_EQ(lines[1 + static_cast<std::size_t>(c.entry)], std::to_string(c.saved));
+        EXPECT_EQ(lines[1 + static_cast<std::size_t>(c.other_entry)], "0")
+            << "the other options stay as they were";
+        EXPECT_EQ(lines[1 + kOptionCcRl], "0");
         EXPECT_EQ(lines[1 + kOptionSigned], "0");
     }
 }

@@ -12,7 +12,7 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--literals] [--input-charset CS] [-q] FILE...\n",
+    "check --font FONT [--literals] [--charset NAME] [--input-charset CS] [-q] FILE...\n",
     "check      Checks that the font file FONT holds every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 is not in FONT. The last line tells how many\n"
@@ -27,13 +27,17 @@ void declare_check(CLI::App& command, CheckOptions& options) {
     command.add_flag("--literals", options.literals);
     command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
 }
 
 int run_check(const CheckOptions& options) {
     if (options.font.empty()) return usage_error("check needs --font FONT");
     if (options.inputs.empty()) return usage_error("check needs at least one input FILE");
-    ScanRules rules{options.literals, !options.quiet};
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, Settings{}, charset); code != kExitOk)
+        return code;
+    ScanRules rules{options.literals, !options.quiet, charset};
     if (const int code = parse_input_charset(options.input_charset, false, rules.utf8);
         code != kExitOk) {
         return code;

@@ -17,7 +17,8 @@ namespace glyfor::cli {
 const CommandHelp kGenerateHelp = {
     "generate",
     "generate [--settings INI] [--cc-rl] [--signed] [-o OUT] FILE...\n"
-    "generate ... [--literals] [--input-charset CS] [-q] [--preview PNG [--scale N]] FILE...\n",
+    "generate ... [--literals] [--charset NAME] [--input-charset CS] [-q] FILE...\n"
+    "generate ... [--preview PNG [--scale N]] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
     "           Without FILEs, INI is needed and gives all of them. OUT is replaced only by\n"
@@ -85,6 +86,7 @@ void declare_generate(CLI::App& command, GenerateOptions& options) {
     command.add_flag("--literals", options.literals);
     command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("-o", options.output);
     command.add_option("--preview", options.preview);
     command.add_option("--scale", options.scale);
@@ -105,8 +107,11 @@ int run_generate(const GenerateOptions& options) {
         return code;
     }
     // As the window does it: each file is scanned, then all it detected is added.
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
+        return code;
     ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                    charset_setting(state->values)};
+                    charset};
     if (const int code =
             parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
         code != kExitOk) {

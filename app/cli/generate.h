@@ -21,6 +21,7 @@ struct GenerateOptions {
     bool literals = false;
     std::string input_charset;
     bool quiet = false;
+    std::string charset;
     std::string output = "Glyfor.inc";
     std::string preview;
     std::string scale = std::to_string(kDefaultPreviewScale);

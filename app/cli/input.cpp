@@ -40,6 +40,22 @@ int load_saved_state(const std::string& path, SavedState& state) {
     return kExitOk;
 }
 
+int parse_charset(const std::string& name, const Settings& values, Charset& charset) {
+    if (name.empty()) {
+        charset = charset_setting(values);
+        return kExitOk;
+    }
+    if (name == "cp932") {
+        charset = Charset::kCp932;
+        return kExitOk;
+    }
+    if (name == "shift_jis_2004") {
+        charset = Charset::kShiftJis2004;
+        return kExitOk;
+    }
+    return usage_error("--charset must be cp932 or shift_jis_2004");
+}
+
 KanjiSet registered_of(const SavedState& state, Charset charset) {
     KanjiSet set;
     parse_set_text(state.slots[kSlotRegistered].data(), code_space(charset), set);

@@ -26,6 +26,10 @@ struct SavedState {
 // The settings file when one is named, the first-start defaults otherwise. Unlike the window,
 // which starts from whatever it can read, a build must not go on with part of a file.
 int load_saved_state(const std::string& path, SavedState& state);
+// The reading of the codes: --charset NAME when given (cp932 or shift_jis_2004), else the one
+// the settings file chose. A usage error for any other name.
+int parse_charset(const std::string& name, const Settings& values, Charset& charset);
+
 // The registered characters of the state, those the reading's code space holds.
 KanjiSet registered_of(const SavedState& state, Charset charset);
 

@@ -22,11 +22,15 @@ namespace {
 // What the commands that read input FILEs share.
 constexpr const char* kInputNotes =
     "Input FILEs are Shift-JIS text, or UTF-8 with --input-charset utf-8. Their characters\n"
-    "are the double-byte ones with a lead byte 0x81..0x9F or 0xE0..0xEF; a 0x1A byte ends a\n"
-    "file. INI is a Glyfor.ini saved by the window; it is only read, and must be whole: a\n"
-    "cut or foreign file is an error.\n"
+    "are the double-byte ones the font draws: lead byte 0x81..0x9F or 0xE0..0xEF, and\n"
+    "0xF0..0xFC where the reading has a glyph (CP932's IBM kanji 0xFA40..0xFC4B); a 0x1A byte\n"
+    "ends a file. INI is a Glyfor.ini saved by the window; it is only read, and must be whole:\n"
+    "a cut or foreign file is an error.\n"
     "  --literals  only the characters inside C string and character literals count, not\n"
     "              those of comments, code or #include names (also on when INI has it on)\n"
+    "  --charset NAME  how the codes are read: cp932 (the default, as Windows and its\n"
+    "              compilers write them) or shift_jis_2004 (JIS X 0213, whose 0xED/0xEE and\n"
+    "              0xF0..0xFC are other kanji; also when INI has it on)\n"
     "  --input-charset CS  cp932 (the default) or utf-8, as gcc's -finput-charset; INI's\n"
     "              choice when not given. In utf-8 each character counts as the code that\n"
     "              -fexec-charset=CP932 writes for it, a byte order mark at the start is\n"
@@ -34,8 +38,8 @@ constexpr const char* kInputNotes =
     "              a warning, and COL counts characters\n"
     "  -q          no warnings\n"
     "Characters that are lost get a warning on stderr, FILE:LINE:COL: warning: ..., once per\n"
-    "code and FILE at its first use: a lead byte 0xF0..0xFC (a user-defined or vendor code,\n"
-    "which the font lacks, so the character is dropped) and a character whose glyph is blank.\n"
+    "code and FILE at its first use: a code the font has no glyph for (a user-defined or\n"
+    "vendor code, so the character is dropped) and a character whose glyph is blank.\n"
     "LINE counts LF line breaks from 1, COL bytes (characters in utf-8) from 1.\n";
 
 constexpr const char* kExitNotes =

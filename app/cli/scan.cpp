@@ -14,7 +14,7 @@ namespace glyfor::cli {
 
 const CommandHelp kScanHelp = {
     "scan",
-    "scan [--settings INI] [--literals] [--input-charset CS] [-q] FILE...\n",
+    "scan [--settings INI] [--literals] [--charset NAME] [--input-charset CS] [-q] FILE...\n",
     "scan       Prints the characters of the FILEs that are not registered in INI to stdout\n"
     "           as Shift-JIS text in JIS order, 30 to a CR LF line, and their number to\n"
     "           stderr; with --literals also how many were skipped as only outside literals.\n",
@@ -26,6 +26,7 @@ void declare_scan(CLI::App& command, ScanOptions& options) {
     command.add_flag("--literals", options.literals);
     command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
+    command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
 }
 
@@ -35,8 +36,11 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_saved_state(options.settings_file, *state); code != kExitOk) {
         return code;
     }
+    Charset charset = Charset::kCp932;
+    if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
+        return code;
     ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                    charset_setting(state->values)};
+                    charset};
     if (const int code =
             parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
         code != kExitOk) {

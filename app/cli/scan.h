@@ -18,6 +18,7 @@ struct ScanOptions {
     bool literals = false;
     std::string input_charset;
     bool quiet = false;
+    std::string charset;
     std::vector<std::string> inputs;
 };
 

@@ -94,8 +94,7 @@ static int is_trail(int byte) {
 
 /* Every lead byte with a trail byte after it whose code has a glyph in the dump, up to the end
  * of the file or an end-of-text byte (0x1A), whichever comes first. A lead byte 0x81..0x9F or
- * 0xE0..0xEF takes the byte after it in any case; a lead byte 0xF0..0xFC whose code has no
- * glyph is dropped alone, so the byte after it is read afresh. */
+ * 0xE0..0xEF takes the byte after it in any case, a lead byte 0xF0..0xFC only a trail byte. */
 static int load_input(const char* path) {
     FILE* in = fopen(path, "rb");
     int byte;
@@ -109,11 +108,8 @@ static int load_input(const char* path) {
             const int code = lead << 8 | byte;
             const int grid_lead = lead < 0xF0;
             lead = -1;
-            if (is_trail(byte) && has_pixels[code]) {
-                expected_code[code] = 1;
-                continue;
-            }
-            if (grid_lead) continue;
+            if (is_trail(byte) && has_pixels[code]) expected_code[code] = 1;
+            if (grid_lead || is_trail(byte)) continue;
         }
         if (is_lead(byte)) lead = byte;
     }
