@@ -730,148 +730,149 @@ TEST_F(CommandTest, Utf8InputDetectsWhatTheShiftJisOriginalDetects) {
     std::string line;
     for (int i = 0; i <= 1 + kInputUtf8; ++i) std::getline(ini, line);
     EXPECT_EQ(line, "1\r");
+}
 
-    // Codes of the IBM rows after the grid, typed into the registered edit as a user types them:
-    // the control keeps them as their characters (ⅰ, 﨑, 黑) and gives back the same codes, which
-    // go to the font, into Glyfor.ini and back after a restart, sorted after the grid.
-    TEST_F(CommandTest, IbmCodesTypedIntoTheEditControlRoundTrip) {
-        const std::string ibm = "\xFC\x4B\xFA\xB1\x88\x9F\xFA\x40";
-        const std::string sorted = "\x88\x9F\xFA\x40\xFA\xB1\xFC\x4B";
-        type(kRegisteredEditRow, ibm);
-        EXPECT_TRUE(repainted(0, kSortRow));
-        EXPECT_EQ(slot(kSlotRegistered), sorted);
-        EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
-        EXPECT_EQ(settings[kRegisteredCount], 4);
-        Seen generate;
-        EXPECT_EQ(command(kGenerateRow, choose(path("ibm.inc"), generate)), 0);
-        EXPECT_EQ(index_codes(read_file(path("ibm.inc"))),
-                  (std::vector<unsigned>{0x889F, 0xFA40, 0xFAB1, 0xFC4B}));
-        EXPECT_EQ(settings[kMaxCode], 0xFC4B);
+// Codes of the IBM rows after the grid, typed into the registered edit as a user types them:
+// the control keeps them as their characters (ⅰ, 﨑, 黑) and gives back the same codes, which
+// go to the font, into Glyfor.ini and back after a restart, sorted after the grid.
+TEST_F(CommandTest, IbmCodesTypedIntoTheEditControlRoundTrip) {
+    const std::string ibm = "\xFC\x4B\xFA\xB1\x88\x9F\xFA\x40";
+    const std::string sorted = "\x88\x9F\xFA\x40\xFA\xB1\xFC\x4B";
+    type(kRegisteredEditRow, ibm);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(slot(kSlotRegistered), sorted);
+    EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
+    EXPECT_EQ(settings[kRegisteredCount], 4);
+    Seen generate;
+    EXPECT_EQ(command(kGenerateRow, choose(path("ibm.inc"), generate)), 0);
+    EXPECT_EQ(index_codes(read_file(path("ibm.inc"))),
+              (std::vector<unsigned>{0x889F, 0xFA40, 0xFAB1, 0xFC4B}));
+    EXPECT_EQ(settings[kMaxCode], 0xFC4B);
 
-        close_window();
-        EXPECT_EQ(saved_slot(read_file(path("Glyfor.ini")), kSlotRegistered), sorted);
-        reset_state();
-        open_window();
-        EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
-        EXPECT_TRUE(repainted(0, kSortRow));
-        EXPECT_EQ(settings[kRegisteredCount], 4) << "kept over a restart";
+    close_window();
+    EXPECT_EQ(saved_slot(read_file(path("Glyfor.ini")), kSlotRegistered), sorted);
+    reset_state();
+    open_window();
+    EXPECT_EQ(text_of(kRegisteredEditRow), sorted);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(settings[kRegisteredCount], 4) << "kept over a restart";
+}
+
+// A Shift-JIS code that code page 932 lacks comes back from a Unicode edit control (Wine's)
+// as another code, or not at all. Text the program put there and the user never touched must
+// keep its bytes; text the user typed is taken as the control has it. The code space of CP932
+// includes the IBM rows 0xFA..0xFC after the grid.
+TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
+    const KanjiSet& every_cell = code_space(Charset::kCp932).cells;
+    const int cell_count = count_set(every_cell);
+    std::string all;
+    for (cell c = 0; c < kCellCount; ++c) {
+        if (every_cell.flags[static_cast<std::size_t>(c)] == 0) continue;
+        const SjisCode code = sjis_from_cell(c);
+        all += static_cast<char>(code >> 8);
+        all += static_cast<char>(code & 0xFF);
     }
-
-    // A Shift-JIS code that code page 932 lacks comes back from a Unicode edit control (Wine's)
-    // as another code, or not at all. Text the program put there and the user never touched must
-    // keep its bytes; text the user typed is taken as the control has it. The code space of CP932
-    // includes the IBM rows 0xFA..0xFC after the grid.
-    TEST_F(CommandTest, EveryCellSurvivesTheEditControlsUntouched) {
-        const KanjiSet& every_cell = code_space(Charset::kCp932).cells;
-        const int cell_count = count_set(every_cell);
-        std::string all;
-        for (cell c = 0; c < kCellCount; ++c) {
-            if (every_cell.flags[static_cast<std::size_t>(c)] == 0) continue;
-            const SjisCode code = sjis_from_cell(c);
-            all += static_cast<char>(code >> 8);
-            all += static_cast<char>(code & 0xFF);
-        }
-        write_file(path("all.txt"), all);
-        // The ideographic space draws nothing, yet it is a character firmware shows.
-        int drawn = 1;
-        for (cell c = 1; c < kCellCount; ++c) {
-            const Glyph* glyph = glyph_of(c, Charset::kCp932);
-            drawn += glyph != nullptr && !is_blank(*glyph);
-        }
-        std::printf("the font draws %d of the %d cells\n", drawn, cell_count);
-        const std::vector<unsigned> every_code = codes_of(every_cell);
-
-        Seen scan;
-        EXPECT_EQ(command(kInputFileRow, choose(path("all.txt"), scan)), 0);
-        EXPECT_EQ(settings[kDetectedCount], cell_count);
-        EXPECT_TRUE(repainted(0, kAddAllRow));
-        EXPECT_EQ(settings[kRegisteredCount], cell_count);
-        Seen generate;
-        EXPECT_EQ(command(kGenerateRow, choose(path("all.inc"), generate)), 0);
-        EXPECT_EQ(settings[kRegisteredCount], cell_count);
-        EXPECT_EQ(index_codes(read_file(path("all.inc"))), every_code);
-
-        // What the user sees is what the control made of the text; typing into it takes that.
-        std::string shown(kTextSize, '\0');
-        GetWindowTextA(main_window.controls[kRegisteredEditRow], shown.data(),
-                       static_cast<int>(shown.size()));
-        shown.resize(std::strlen(shown.c_str()));
-        const int shown_count = count_set(set_of_text(shown));
-        std::printf("the registered edit gives back %d of the %d cells\n", shown_count, cell_count);
-
-        close_window();
-        const std::string ini = read_file(path("Glyfor.ini"));
-        EXPECT_EQ(codes_of(set_of_text(saved_slot(ini, kSlotDetected))), every_code);
-        EXPECT_EQ(codes_of(set_of_text(saved_slot(ini, kSlotRegistered))), every_code);
-
-        reset_state();
-        open_window();
-        EXPECT_TRUE(repainted(0, kSortRow));
-        EXPECT_EQ(settings[kRegisteredCount], cell_count) << "kept over a restart";
-        type(kRegisteredEditRow, shown + kA);
-        EXPECT_TRUE(repainted(0, kSortRow));
-        EXPECT_EQ(slot(kSlotRegistered),
-                  testing::canonical_text(shown + kA, code_space(Charset::kCp932)))
-            << "typed, so taken";
-        EXPECT_EQ(settings[kRegisteredCount], shown_count);
+    write_file(path("all.txt"), all);
+    // The ideographic space draws nothing, yet it is a character firmware shows.
+    int drawn = 1;
+    for (cell c = 1; c < kCellCount; ++c) {
+        const Glyph* glyph = glyph_of(c, Charset::kCp932);
+        drawn += glyph != nullptr && !is_blank(*glyph);
     }
+    std::printf("the font draws %d of the %d cells\n", drawn, cell_count);
+    const std::vector<unsigned> every_code = codes_of(every_cell);
 
-    TEST_F(CommandTest, UserSessionSurvivesARestart) {
-        ASSERT_FALSE(file_exists(path("Glyfor.ini")));
-        // 漢字を使う表示です。
-        const std::string text =
-            "Menu: \x8a\xbf\x8e\x9a\x82\xf0\x8e\x67\x82\xa4\x95\x5c\x8e\xa6\x82\xc5\x82\xb7\x81\x42"
-            "\r\n\x8a\xbf\x8e\x9a\r\n";
-        write_file(path("menu.txt"), text);
+    Seen scan;
+    EXPECT_EQ(command(kInputFileRow, choose(path("all.txt"), scan)), 0);
+    EXPECT_EQ(settings[kDetectedCount], cell_count);
+    EXPECT_TRUE(repainted(0, kAddAllRow));
+    EXPECT_EQ(settings[kRegisteredCount], cell_count);
+    Seen generate;
+    EXPECT_EQ(command(kGenerateRow, choose(path("all.inc"), generate)), 0);
+    EXPECT_EQ(settings[kRegisteredCount], cell_count);
+    EXPECT_EQ(index_codes(read_file(path("all.inc"))), every_code);
 
-        Seen scan;
-        EXPECT_EQ(command(kInputFileRow, choose(path("menu.txt"), scan)), 0);
-        EXPECT_EQ(settings[kDetectedCount], 10);
-        EXPECT_TRUE(repainted(0, kAddAllRow));
-        EXPECT_EQ(settings[kRegisteredCount], 10);
-        on_command(main_window, 0, kOptionCcRlRow);
-        on_command(main_window, 0, kOptionSignedRow);
-        Seen generate;
-        EXPECT_EQ(command(kGenerateRow, choose(path("menu.inc"), generate)), 0);
-        EXPECT_EQ(generate.message, "");
+    // What the user sees is what the control made of the text; typing into it takes that.
+    std::string shown(kTextSize, '\0');
+    GetWindowTextA(main_window.controls[kRegisteredEditRow], shown.data(),
+                   static_cast<int>(shown.size()));
+    shown.resize(std::strlen(shown.c_str()));
+    const int shown_count = count_set(set_of_text(shown));
+    std::printf("the registered edit gives back %d of the %d cells\n", shown_count, cell_count);
 
-        const std::string generated = read_file(path("menu.inc"));
-        EXPECT_EQ(generated, font_like(generated));
-        // Kept for the build's read-back check, which compiles the window's own file with the host
-        // C compiler and reads every glyph of the scanned text back.
-        std::error_code kept;
-        std::filesystem::create_directories(GLYFOR_READBACK_DIR, kept);
-        for (const char* name : {"menu.inc", "menu.txt"}) {
-            EXPECT_TRUE(
-                std::filesystem::copy_file(path(name), std::string(GLYFOR_READBACK_DIR "/") + name,
-                                           std::filesystem::copy_options::overwrite_existing, kept))
-                << name << ": " << kept.message();
-        }
-        const std::string detected = text_of(kDetectedEditRow);
-        const std::string registered = text_of(kRegisteredEditRow);
-        EXPECT_EQ(registered, testing::canonical_text(text));
-        const Settings before = settings;
+    close_window();
+    const std::string ini = read_file(path("Glyfor.ini"));
+    EXPECT_EQ(codes_of(set_of_text(saved_slot(ini, kSlotDetected))), every_code);
+    EXPECT_EQ(codes_of(set_of_text(saved_slot(ini, kSlotRegistered))), every_code);
 
-        close_window();
-        ASSERT_TRUE(file_exists(path("Glyfor.ini")));
-        // The command line makes the same file of the saved session, apart from the time.
-        ASSERT_EQ(run_cli("generate --settings Glyfor.ini -o cli.inc menu.txt"), 0);
-        EXPECT_EQ(without_time(read_file(path("cli.inc"))), without_time(generated));
+    reset_state();
+    open_window();
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(settings[kRegisteredCount], cell_count) << "kept over a restart";
+    type(kRegisteredEditRow, shown + kA);
+    EXPECT_TRUE(repainted(0, kSortRow));
+    EXPECT_EQ(slot(kSlotRegistered),
+              testing::canonical_text(shown + kA, code_space(Charset::kCp932)))
+        << "typed, so taken";
+    EXPECT_EQ(settings[kRegisteredCount], shown_count);
+}
 
-        reset_state();
-        open_window();
+TEST_F(CommandTest, UserSessionSurvivesARestart) {
+    ASSERT_FALSE(file_exists(path("Glyfor.ini")));
+    // 漢字を使う表示です。
+    const std::string text =
+        "Menu: \x8a\xbf\x8e\x9a\x82\xf0\x8e\x67\x82\xa4\x95\x5c\x8e\xa6\x82\xc5\x82\xb7\x81\x42"
+        "\r\n\x8a\xbf\x8e\x9a\r\n";
+    write_file(path("menu.txt"), text);
 
-        EXPECT_EQ(text_of(kDetectedEditRow), detected);
-        EXPECT_EQ(text_of(kRegisteredEditRow), registered);
-        EXPECT_EQ(slot(kSlotInputPath), path("menu.txt"));
-        EXPECT_EQ(slot(kSlotOutputPath), path("menu.inc"));
-        for (int entry :
-             {kRegisteredCount, kDetectedCount, kOptionCcRl, kOptionSigned, kMinCode, kMaxCode}) {
-            EXPECT_EQ(settings[entry], before[entry]) << entry;
-        }
-        EXPECT_TRUE(checked(kOptionCcRlRow));
-        EXPECT_TRUE(checked(kOptionSignedRow));
+    Seen scan;
+    EXPECT_EQ(command(kInputFileRow, choose(path("menu.txt"), scan)), 0);
+    EXPECT_EQ(settings[kDetectedCount], 10);
+    EXPECT_TRUE(repainted(0, kAddAllRow));
+    EXPECT_EQ(settings[kRegisteredCount], 10);
+    on_command(main_window, 0, kOptionCcRlRow);
+    on_command(main_window, 0, kOptionSignedRow);
+    Seen generate;
+    EXPECT_EQ(command(kGenerateRow, choose(path("menu.inc"), generate)), 0);
+    EXPECT_EQ(generate.message, "");
+
+    const std::string generated = read_file(path("menu.inc"));
+    EXPECT_EQ(generated, font_like(generated));
+    // Kept for the build's read-back check, which compiles the window's own file with the host
+    // C compiler and reads every glyph of the scanned text back.
+    std::error_code kept;
+    std::filesystem::create_directories(GLYFOR_READBACK_DIR, kept);
+    for (const char* name : {"menu.inc", "menu.txt"}) {
+        EXPECT_TRUE(
+            std::filesystem::copy_file(path(name), std::string(GLYFOR_READBACK_DIR "/") + name,
+                                       std::filesystem::copy_options::overwrite_existing, kept))
+            << name << ": " << kept.message();
     }
+    const std::string detected = text_of(kDetectedEditRow);
+    const std::string registered = text_of(kRegisteredEditRow);
+    EXPECT_EQ(registered, testing::canonical_text(text));
+    const Settings before = settings;
+
+    close_window();
+    ASSERT_TRUE(file_exists(path("Glyfor.ini")));
+    // The command line makes the same file of the saved session, apart from the time.
+    ASSERT_EQ(run_cli("generate --settings Glyfor.ini -o cli.inc menu.txt"), 0);
+    EXPECT_EQ(without_time(read_file(path("cli.inc"))), without_time(generated));
+
+    reset_state();
+    open_window();
+
+    EXPECT_EQ(text_of(kDetectedEditRow), detected);
+    EXPECT_EQ(text_of(kRegisteredEditRow), registered);
+    EXPECT_EQ(slot(kSlotInputPath), path("menu.txt"));
+    EXPECT_EQ(slot(kSlotOutputPath), path("menu.inc"));
+    for (int entry :
+         {kRegisteredCount, kDetectedCount, kOptionCcRl, kOptionSigned, kMinCode, kMaxCode}) {
+        EXPECT_EQ(settings[entry], before[entry]) << entry;
+    }
+    EXPECT_TRUE(checked(kOptionCcRlRow));
+    EXPECT_TRUE(checked(kOptionSignedRow));
+}
 
 }  // namespace
 }  // namespace glyfor
