@@ -17,6 +17,7 @@ struct CheckOptions {
     std::string font;
     bool literals = false;
     bool exact = false;
+    std::string input_charset;
     bool quiet = false;
     std::string charset;
     std::vector<std::string> inputs;

@@ -16,6 +16,7 @@ namespace glyfor::cli {
 struct ScanOptions {
     std::string settings_file;
     bool literals = false;
+    std::string input_charset;
     bool quiet = false;
     std::string charset;
     std::vector<std::string> inputs;
