@@ -93,13 +93,14 @@ void Utf8Walker::unit(const Utf8Unit& unit, const unsigned char* bytes, std::siz
         place.kind = Utf8PlaceKind::kMalformed;
         place.fault = unit.fault;
     } else {
-        const std::int32_t code = cp932_from_unicode(unit.character);
+        const std::uint16_t code =
+            unit.character <= 0xFFFF ? kSjisOfBmp[unit.character] : kNoCp932Code;
         // A character CP932 writes as one byte gives no cell and needs no message.
-        if (code >= 0 && code <= 0xFF) return;
-        place.kind = code < 0 ? Utf8PlaceKind::kNoCp932 : Utf8PlaceKind::kCharacter;
+        if (code == kSingleByteCode) return;
+        place.kind = code == kNoCp932Code ? Utf8PlaceKind::kNoCp932 : Utf8PlaceKind::kCharacter;
         place.character = unit.character;
         if (code > 0xFF) {
-            place.code = static_cast<SjisCode>(code);
+            place.code = code;
             place.gives_cell = space_->holds(cell_from_sjis(code >> 8, code & 0xFF));
         }
     }

@@ -249,8 +249,8 @@ BENCHMARK(BM_ScanWithWarnings)
 // in UTF-8 should scan at no less than half the speed of the same tree in CP932, so the UTF-8
 // scan may take at most twice the time of the Shift-JIS one.
 struct TwinFiles {
-    std::array<std::string, 4> paths;  // content 0 and 1, each CP932 then UTF-8
-    std::array<std::size_t, 4> sizes{};
+    std::array<std::string, kContentKinds * 2> paths;  // each content, CP932 then UTF-8
+    std::array<std::size_t, kContentKinds * 2> sizes{};
     ~TwinFiles() {
         for (const std::string& path : paths) {
             if (!path.empty()) std::remove(path.c_str());
@@ -350,6 +350,40 @@ BENCHMARK(BM_TwinScan<LiteralScanner, false>)
 BENCHMARK(BM_TwinScan<Utf8LiteralScanner, true>)
     ->Name("BM_TwinLiteralScanUtf8")
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// glyfor-cli scan with its warnings on, over the twins of the wording tables without and with
+// one warned character per 4 KB, in CP932 and in UTF-8: in either, the warnings must cost less
+// than the scan itself.
+void BM_TwinScanWithWarnings(benchmark::State& state) {
+    const bool utf8 = state.range(2) != 0;
+    const auto [path, size] = twin_file(static_cast<Content>(state.range(0)), utf8);
+    const std::vector<std::string> inputs{path};
+    cli::ScanRules rules{state.range(1) != 0, true};
+    rules.utf8 = utf8;
+    const auto diagnostics = cli::builtin_diagnostics(Charset::kCp932, MessageCharset::kNone);
+    std::fflush(stderr);
+    const int saved_stderr = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    KanjiSet seen;
+    for (auto _ : state) {
+        seen = KanjiSet{};
+        if (cli::scan_inputs(inputs, rules, *diagnostics, seen, nullptr) != 0) {
+            state.SkipWithError("scan failed");
+        }
+    }
+    std::fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(null);
+    close(saved_stderr);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["cells"] = count_set(seen);
+}
+BENCHMARK(BM_TwinScanWithWarnings)
+    ->ArgNames({"content", "literals", "utf8"})
+    ->ArgsProduct({{2, 3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
