@@ -350,6 +350,22 @@ done <<EOF
 0|ibm.c|--charset shift_jis_2004|$(summary 0 ibm.inc 0 0 0)\n
 EOF
 
+# A message names the character of the reading: 0xeee0 is CP932's 髙, which the font lacks, so
+# it is dropped; read as Shift_JIS-2004 it is 郄, which CP932 has no code point for, and is
+# missing from the font.
+printf '"\356\340"\n' > "$work/kou.c"
+while IFS="|" read -r want args message; do
+    before=$failed
+    # shellcheck disable=SC2086
+    if run 0 generate -q -o ibm.inc ibm_saki.c && run "$want" check --font ibm.inc $args kou.c; then
+        stderr_is "$message"
+    fi
+    done_case "$before"
+done <<EOF
+1||kou.c:1:2: error: 0xeee0 (U+9AD9) $dropped\n$(summary 0 ibm.inc 1 0 1)\n
+1|--charset shift_jis_2004|kou.c:1:2: error: 0xeee0 is not in ibm.inc\n$(summary 1 ibm.inc 0 0 1)\n
+EOF
+
 # The walk for the warnings also where the scan cannot reread its FILE (a FIFO), and when the
 # user-defined lead byte comes right after a character's trail at the start of a block of the
 # scan (0xf040, whose trail byte could not be taken for a lead byte either).

@@ -1,7 +1,8 @@
 // The literal scan against itself and against the plain scan: the same cells however the text
 // is cut into blocks, and only cells the plain scan also finds where both pair the bytes alike.
-// Watching every character, both scans report a first place for each cell they find, each
-// pointing at its character, with the same lines counted along as afterwards.
+// Watching every character, both scans report a first place for each code they find, each
+// pointing at its character and telling whether the code space holds it, with the same lines
+// counted along as afterwards.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,18 @@
 #include "charset/charset.h"
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
+#include "font/glyph_table.h"
 #include "tests/text_support.h"
 
 namespace {
 
 using namespace glyfor;
+
+// The default reading's code space: grid codes without a glyph (0xEEE0) and codes beyond the
+// grid with one (0xFA40) as well as the common case.
+const CodeSpace& space() {
+    return code_space(Charset::kCp932);
+}
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -51,8 +59,8 @@ KanjiSet walk(const std::uint8_t* data, std::size_t size, std::size_t piece) {
     all.flags.fill(1);
     FirstPlaces along(true);
     FirstPlaces after(false);
-    Scanner scanner_along(testing::grid());
-    Scanner scanner_after(testing::grid());
+    Scanner scanner_along(space());
+    Scanner scanner_after(space());
     scanner_along.watch(all, true, along.sink());
     scanner_after.watch(all, true, after.sink());
     for (std::size_t at = 0; at < size; at += piece) {
@@ -70,10 +78,10 @@ KanjiSet walk(const std::uint8_t* data, std::size_t size, std::size_t piece) {
         const std::size_t at = line_starts[c.line - 1] + c.col - 1;
         check(at == c.offset && at + 1 < size);
         check(data[at] == c.code >> 8 && data[at + 1] == (c.code & 0xFF));
-        check(is_trail_byte(data[at + 1]));
-        check(c.gives_cell == is_lead_byte(data[at]));
+        check(is_any_lead_byte(data[at]) && is_trail_byte(data[at + 1]));
+        const auto cell = static_cast<std::size_t>(cell_from_sjis(data[at], data[at + 1]));
+        check(c.gives_cell == space().holds(static_cast<glyfor::cell>(cell)));
         if (c.gives_cell) {
-            const auto cell = static_cast<std::size_t>(cell_from_sjis(data[at], data[at + 1]));
             check(cells.flags[cell] == 0);
             cells.flags[cell] = 1;
         }
@@ -94,14 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> exact(text, text + length);
     text = exact.data();
 
-    LiteralScanner whole(testing::grid());
+    LiteralScanner whole(space());
     whole.feed(text, length);
     const KanjiSet literals = whole.cells();
-    LiteralScanner cut(testing::grid());
+    LiteralScanner cut(space());
     feed_pieces(cut, text, length, piece);
     check(cut.cells().flags == literals.flags);
 
-    SjisScanner plain(testing::grid());
+    SjisScanner plain(space());
     plain.feed(text, length);
     const KanjiSet all = plain.cells();
     // Both scans pair the bytes alike, a lead byte 0xF0..0xFC too, so a literal's characters

@@ -216,8 +216,8 @@ BENCHMARK(BM_Scan<LiteralScanner>)
 void BM_ScanWithWarnings(benchmark::State& state) {
     const auto content = static_cast<Content>(state.range(0));
     const std::vector<std::string> inputs{input_path(content)};
-    const cli::ScanRules rules{state.range(1) != 0, true};
-    const auto diagnostics = cli::builtin_diagnostics(Charset::kCp932, MessageCharset::kNone);
+    const cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
+    const auto diagnostics = cli::builtin_diagnostics(rules.charset, MessageCharset::kNone);
     std::fflush(stderr);
     const int saved_stderr = dup(2);
     const int null = open("/dev/null", O_WRONLY);
@@ -360,9 +360,9 @@ void BM_TwinScanWithWarnings(benchmark::State& state) {
     const bool utf8 = state.range(2) != 0;
     const auto [path, size] = twin_file(static_cast<Content>(state.range(0)), utf8);
     const std::vector<std::string> inputs{path};
-    cli::ScanRules rules{state.range(1) != 0, true};
+    cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
     rules.utf8 = utf8;
-    const auto diagnostics = cli::builtin_diagnostics(Charset::kCp932, MessageCharset::kNone);
+    const auto diagnostics = cli::builtin_diagnostics(rules.charset, MessageCharset::kNone);
     std::fflush(stderr);
     const int saved_stderr = dup(2);
     const int null = open("/dev/null", O_WRONLY);
