@@ -71,6 +71,13 @@ void Utf8Walker::feed(const unsigned char* data, std::size_t size) {
     if (ended_) finish();
 }
 
+void Utf8Walker::watch(const KanjiSet& cells, bool tell_dropped) {
+    for (std::size_t c = 0; c < cells.flags.size(); ++c) {
+        const bool dropped = tell_dropped && !space_->holds(static_cast<cell>(c));
+        watched_[c] = cells.flags[c] != 0 || dropped;
+    }
+}
+
 void Utf8Walker::finish() {
     walk_output(transcoder_.finish(sjis_.data(), *this));
 }
@@ -100,8 +107,10 @@ void Utf8Walker::unit(const Utf8Unit& unit, const unsigned char* bytes, std::siz
         place.kind = code == kNoCp932Code ? Utf8PlaceKind::kNoCp932 : Utf8PlaceKind::kCharacter;
         place.character = unit.character;
         if (code > 0xFF) {
+            const cell at = cell_from_sjis(code >> 8, code & 0xFF);
+            if (!watched_[static_cast<std::size_t>(at)]) return;
             place.code = code;
-            place.gives_cell = space_->holds(cell_from_sjis(code >> 8, code & 0xFF));
+            place.gives_cell = space_->holds(at);
         }
     }
     place.byte_count = static_cast<std::uint8_t>(unit.length);

@@ -63,8 +63,14 @@ class Utf8Walker {
   public:
     // The code space tells which codes are characters; it must outlive the walker.
     Utf8Walker(WalkMode mode, Utf8Visitor visitor, const CodeSpace& space)
-        : mode_(mode), visitor_(visitor), space_(&space) {}
+        : mode_(mode), visitor_(visitor), space_(&space) {
+        watched_.fill(true);
+    }
 
+    // Tells only the characters of these cells, and with tell_dropped those of codes the code
+    // space lacks, besides the characters without a CP932 code and the faults; without it,
+    // every character. Call before the first feed.
+    void watch(const KanjiSet& cells, bool tell_dropped);
     // Walks the next block. An end-of-text byte ends the text as in the scanners.
     void feed(const unsigned char* data, std::size_t size);
     bool ended() const { return ended_; }
@@ -95,6 +101,7 @@ class Utf8Walker {
     bool ended_ = false;
     std::uint64_t line_ = 1;
     std::uint64_t col_ = 1;  // of the next character
+    std::array<bool, kCellCount> watched_;
 
     // The current piece: its Shift-JIS bytes and its places with their output offsets.
     std::array<unsigned char, kPiece + 4> sjis_{};

@@ -371,6 +371,33 @@ TEST(Utf8Walk, TellsWhereCharactersAndFaultsAre) {
     }
 }
 
+// Watching, the walk tells only the watched characters (and the dropped ones when asked), but
+// every character without a CP932 code and every fault, at the places it counts for all.
+TEST(Utf8Walk, WatchingTellsOnlyTheWatchedCharacters) {
+    const std::string input = "\"字\xC3\xA9漢\xEE\x80\x80\xC0\xAF字漢\"";
+    KanjiSet kan;
+    kan.flags[static_cast<std::size_t>(cell_from_sjis(0x8A, 0xBF))] = 1;
+    for (const bool tell_dropped : {false, true}) {
+        SCOPED_TRACE(tell_dropped);
+        std::vector<std::string> seen;
+        Utf8Walker walker(
+            WalkMode::kLiterals,
+            Utf8Visitor{&seen,
+                        [](void* context, const Utf8Place& place) {
+                            static_cast<std::vector<std::string>*>(context)->push_back(
+                                describe(place));
+                        }},
+            cp932_space());
+        walker.watch(kan, tell_dropped);
+        walker.feed(bytes(input), input.size());
+        walker.finish();
+        std::vector<std::string> expected = {"1:3 U+00E9 none", "1:4 0x8abf"};
+        if (tell_dropped) expected.push_back("1:5 0xf040 dropped");
+        expected.insert(expected.end(), {"1:6 overlong c0 af", "1:8 0x8abf"});
+        EXPECT_EQ(seen, expected);
+    }
+}
+
 // Every character CP932 has, written as UTF-8, gives the cells of what iconv's CP932 makes of
 // that text, codes with twins in other rows included.
 TEST(Utf8Scan, EveryCp932CharacterGivesTheCellsIconvGives) {

@@ -27,30 +27,16 @@ struct FoundPlaces {
     }
 };
 
-// The literal rules: the walk tells every place inside literals with its line and column, and
-// its characters are the literal scan's cells, so when a message may be due it is the scan.
-struct LiteralPlaces {
-    Diagnostics* d;
-    KanjiSet cells;
-
-    static void found(void* context, const Utf8Place& place) {
-        auto& self = *static_cast<LiteralPlaces*>(context);
-        if (place.kind == Utf8PlaceKind::kCharacter && place.gives_cell) {
-            const cell c = cell_from_sjis(place.code >> 8, place.code & 0xFF);
-            self.cells.flags[static_cast<std::size_t>(c)] = 1;
-        }
-        diagnose_utf8(self.d, place);
-    }
-};
-
+// The literal rules: the walk tells the watched places inside literals with their lines and
+// columns, alongside the literal scan, when a message may be due.
 int scan_utf8_literals(std::FILE* stream, const ScanRules& rules, Diagnostics& d, KanjiSet& cells,
                        KanjiSet* plain) {
     static std::array<unsigned char, kScanBlockSize> block;
     const CodeSpace& space = code_space(rules.charset);
     const bool walk = losses_told(rules, d) || d.no_cp932_is_error;
-    LiteralPlaces found{&d, {}};
-    const auto walker = std::make_unique<Utf8Walker>(
-        WalkMode::kLiterals, Utf8Visitor{&found, LiteralPlaces::found}, space);
+    const auto walker =
+        std::make_unique<Utf8Walker>(WalkMode::kLiterals, Utf8Visitor{&d, diagnose_utf8}, space);
+    walker->watch(watched_cells(rules, d), losses_told(rules, d));
     const auto scanner = std::make_unique<Utf8Scanner>(space);
     const auto literal_scanner = std::make_unique<Utf8LiteralScanner>(space);
     errno = 0;
@@ -58,17 +44,13 @@ int scan_utf8_literals(std::FILE* stream, const ScanRules& rules, Diagnostics& d
         const std::size_t size = std::fread(block.data(), 1, block.size(), stream);
         if (size == 0) break;
         if (plain != nullptr) scanner->feed(block.data(), size);
-        if (walk) {
-            walker->feed(block.data(), size);
-            if (walker->ended()) break;
-        } else {
-            literal_scanner->feed(block.data(), size);
-            if (literal_scanner->ended()) break;
-        }
+        literal_scanner->feed(block.data(), size);
+        if (walk) walker->feed(block.data(), size);
+        if (literal_scanner->ended()) break;
     }
     if (const int error = stream_error(stream); error != 0) return error;
     if (walk) walker->finish();
-    cells = walk ? found.cells : literal_scanner->cells();
+    cells = literal_scanner->cells();
     if (plain != nullptr) *plain = scanner->cells();
     return 0;
 }
