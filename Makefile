@@ -1,7 +1,8 @@
 # Thin wrapper over the CMake presets.
 .PHONY: test deps run native windows fuzz fuzz-build bench deb dist dist-test
 
-FUZZERS = fuzz_set_text fuzz_scan fuzz_settings fuzz_literal_scan fuzz_font_reader fuzz_user_glyphs
+FUZZERS = fuzz_set_text fuzz_scan fuzz_settings fuzz_literal_scan fuzz_font_reader \
+  fuzz_user_glyphs fuzz_utf8_scan
 # Seconds each fuzzer runs, in `make test` as in `make fuzz`.
 FUZZ_SECONDS = 30
 
@@ -66,6 +67,9 @@ fuzz-build:
 	cp tests/fuzz_corpus/fuzz_settings/* build/fuzz/corpus/fuzz_settings/
 	mkdir -p build/fuzz/corpus/fuzz_literal_scan
 	cp tests/fixtures/literals.c build/fuzz/corpus/fuzz_literal_scan/fixture
+	mkdir -p build/fuzz/corpus/fuzz_utf8_scan
+	{ printf '\001\002\003\004\000'; iconv -f CP932 -t UTF-8 tests/fixtures/literals.c; } \
+	  >build/fuzz/corpus/fuzz_utf8_scan/fixture
 	mkdir -p build/fuzz/corpus/fuzz_font_reader
 	cp tests/golden/sparse_49.inc tests/golden/sparse_49_ccrl_signed.inc \
 	  tests/fuzz_corpus/fuzz_font_reader/*.inc build/fuzz/corpus/fuzz_font_reader/

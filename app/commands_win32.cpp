@@ -33,6 +33,7 @@ enum Command : int {
     kCommandOptionCcRl = kOptionCcRlRow,
     kCommandOptionSigned = kOptionSignedRow,
     kCommandOptionLiterals = kOptionLiteralsRow,
+    kCommandInputUtf8 = kInputUtf8Row,
     kCommandOptionShiftJis2004 = kOptionShiftJis2004Row,
     kCommandGlyphFile = kGlyphFileRow,
 };
@@ -220,6 +221,7 @@ void on_command(WindowState& state, int code, int id) {
         case kCommandOptionCcRl:
         case kCommandOptionSigned:
         case kCommandOptionLiterals:
+        case kCommandInputUtf8:
         case kCommandOptionShiftJis2004:
             toggle_option(state, id);
             break;

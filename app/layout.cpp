@@ -69,7 +69,10 @@ constexpr ControlTable kControlTable = {{
      "\x82\xC8\x82\xB5",  // なし
      "none"},
     /* 23 */ kEmpty,
-    /* 24 */ kEmpty,
+    /* 24 */
+    {kCheckBox, kInputUtf8, -1, kStyleCheck, 360, 25, 515, 37,
+     "UTF-8\x93\xFC\x97\xCD",  // UTF-8入力
+     "UTF-8 input"},
     /* 25 */
     {kPushButton, kSlotOutputPath, -1, kStylePlain, 250, 209, 450, 221,
      // フォント・データ生成
@@ -115,6 +118,7 @@ static_assert(row_is(kGenerateRow, kPushButton, kSlotOutputPath));
 static_assert(row_is(kOptionCcRlRow, kCheckBox, kOptionCcRl));
 static_assert(row_is(kOptionSignedRow, kCheckBox, kOptionSigned));
 static_assert(row_is(kOptionLiteralsRow, kCheckBox, kOptionLiterals));
+static_assert(row_is(kInputUtf8Row, kCheckBox, kInputUtf8));
 static_assert(row_is(kOptionShiftJis2004Row, kCheckBox, kOptionShiftJis2004));
 static_assert(row_is(kGlyphFileRow, kPushButton, kSlotGlyphPath));
 static_assert(row_is(kGlyphPathRow, kStaticSlot, kSlotGlyphPath));

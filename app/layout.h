@@ -87,6 +87,7 @@ enum ControlRow : int {
     kGenerateRow = 25,
     kOptionCcRlRow = 26,
     kOptionSignedRow = 27,
+    kInputUtf8Row = 24,
     kOptionLiteralsRow = 28,
     kOptionShiftJis2004Row = 29,
     kGlyphFileRow = 21,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "charset/cp932.h"
+#include "charset/utf8.h"
 
 namespace glyfor {
 
@@ -17,17 +18,9 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-void append_utf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+// A control character is named, never sent to the terminal.
+bool is_control(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
 }
 
 }  // namespace
@@ -61,8 +54,7 @@ std::string describe_code(SjisCode code, MessageCharset charset, Charset reading
     std::snprintf(text, sizeof text, code > 0xFF ? "0x%04x (U+%04X" : "0x%02x (U+%04X",
                   static_cast<unsigned>(code), static_cast<unsigned>(c));
     std::string described = text;
-    // A control character is named, never sent to the terminal.
-    const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+    const bool control = is_control(c);
     const bool private_use = c >= 0xE000 && c <= 0xF8FF;
     if (control || private_use) return described + ')';
     if (charset == MessageCharset::kUtf8) {
@@ -81,6 +73,17 @@ std::string describe_code(SjisCode code, MessageCharset charset, Charset reading
         described += ' ';
         described += static_cast<char>(c);
     }
+    return described + ')';
+}
+
+std::string describe_code_point(char32_t c, MessageCharset charset) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    std::string described = text;
+    // Only a UTF-8 terminal can show a character that CP932 lacks.
+    if (charset != MessageCharset::kUtf8 || is_control(c)) return described;
+    described += " (";
+    append_utf8(described, c);
     return described + ')';
 }
 

@@ -37,4 +37,8 @@ MessageCharset argument_charset();
 // point only.
 std::string describe_code(SjisCode code, MessageCharset charset, Charset reading = Charset::kCp932);
 
+// "U+00E9 (é)": a code point with its character in `charset`, for a character that has no
+// Shift-JIS code; the code point alone where the terminal cannot show it.
+std::string describe_code_point(char32_t c, MessageCharset charset);
+
 }  // namespace glyfor

@@ -47,8 +47,13 @@ void show_detected() {
 void scan_input(ByteReader reader) {
     normalise_registered();
     const CodeSpace& space = current_code_space();
-    const KanjiSet seen = settings[kOptionLiterals] != 0 ? scan_literal_cells(reader, space)
-                                                         : scan_cells(reader, space);
+    const bool literals = settings[kOptionLiterals] != 0;
+    KanjiSet seen;
+    if (settings[kInputUtf8] != 0) {
+        seen = literals ? scan_utf8_literal_cells(reader, space) : scan_utf8_cells(reader, space);
+    } else {
+        seen = literals ? scan_literal_cells(reader, space) : scan_cells(reader, space);
+    }
     detected_set = unregistered_cells(seen, registered_set);
     settings[kDetectedCount] = count_set(detected_set);
     show_detected();

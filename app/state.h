@@ -26,6 +26,8 @@ enum SettingsEntry : int {
     kOptionLiterals = 5,
     // 1: codes are read as Shift_JIS-2004 instead of CP932.
     kOptionShiftJis2004 = 6,
+    // 1: input text files are UTF-8, read as gcc reads them with -finput-charset=UTF-8.
+    kInputUtf8 = 7,
     kIndexMethod = 10,
     kRegisteredCount = 11,
     kMinCode = 12,

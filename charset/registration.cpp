@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "charset/literal_scanner.h"
+#include "charset/utf8_scanner.h"
 
 namespace glyfor {
 
@@ -34,6 +36,20 @@ KanjiSet scan_literal_cells(ByteReader reader, const CodeSpace& space) {
     LiteralScanner scanner(space);
     scan_reader(reader, scanner);
     return scanner.cells();
+}
+
+// The UTF-8 scanners hold a block of their own, too big for a thread's stack under Windows'
+// default size.
+KanjiSet scan_utf8_cells(ByteReader reader, const CodeSpace& space) {
+    const auto scanner = std::make_unique<Utf8Scanner>(space);
+    scan_reader(reader, *scanner);
+    return scanner->cells();
+}
+
+KanjiSet scan_utf8_literal_cells(ByteReader reader, const CodeSpace& space) {
+    const auto scanner = std::make_unique<Utf8LiteralScanner>(space);
+    scan_reader(reader, *scanner);
+    return scanner->cells();
 }
 
 KanjiSet unregistered_cells(const KanjiSet& seen, const KanjiSet& registered) {

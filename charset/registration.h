@@ -17,6 +17,9 @@ KanjiSet scan_cells(ByteReader reader, const CodeSpace& space);
 // The same, for only the characters inside the string and character literals of C or C++
 // source: what firmware can show, without the characters of its comments.
 KanjiSet scan_literal_cells(ByteReader reader, const CodeSpace& space);
+// Both for UTF-8 text: each character counts as the code iconv's CP932 gives it.
+KanjiSet scan_utf8_cells(ByteReader reader, const CodeSpace& space);
+KanjiSet scan_utf8_literal_cells(ByteReader reader, const CodeSpace& space);
 
 // The characters of `seen` that are not members of `registered`: what a scan detects.
 KanjiSet unregistered_cells(const KanjiSet& seen, const KanjiSet& registered);

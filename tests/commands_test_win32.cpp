@@ -47,9 +47,9 @@ constexpr std::array<int, 7> kBusyRows = {kInputFileRow,     kGenerateRow, kAddA
                                           kClearRow,         kSortRow,     kDetectedEditRow,
                                           kRegisteredEditRow};
 // Stay usable while an operation runs.
-constexpr std::array<int, 6> kAlwaysEnabledRows = {kLanguageRow,       kDefaultSizeRow,
-                                                   kOptionCcRlRow,     kOptionSignedRow,
-                                                   kOptionLiteralsRow, kOptionShiftJis2004Row};
+constexpr std::array<int, 7> kAlwaysEnabledRows = {
+    kLanguageRow,       kDefaultSizeRow,        kOptionCcRlRow, kOptionSignedRow,
+    kOptionLiteralsRow, kOptionShiftJis2004Row, kInputUtf8Row};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -373,8 +373,8 @@ TEST_F(CommandTest, CheckBoxesToggleTheirOptionAndMark) {
         int row;
         int entry;
     };
-    for (const Case& option :
-         {Case{26, kOptionCcRl}, Case{27, kOptionSigned}, Case{28, kOptionLiterals}}) {
+    for (const Case& option : {Case{26, kOptionCcRl}, Case{27, kOptionSigned},
+                               Case{28, kOptionLiterals}, Case{24, kInputUtf8}}) {
         const Settings before = settings;
         EXPECT_TRUE(repainted(0, option.row));
         EXPECT_EQ(settings[option.entry], 1) << option.row;
@@ -680,6 +680,57 @@ TEST_F(CommandTest, LiteralsOptionCollectsAndGeneratesOnlyTheLiteralCharacters) 
         EXPECT_EQ(index_codes(generated), codes_of(c.expected));
         EXPECT_EQ(generated, font_like(generated));
     }
+}
+
+// A text of the fixture as a UTF-8 editor saves it, through Windows' own conversions.
+std::string utf8_of_cp932(const std::string& cp932) {
+    const int wide_size = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, cp932.data(),
+                                              static_cast<int>(cp932.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+    MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, cp932.data(), static_cast<int>(cp932.size()),
+                        wide.data(), wide_size);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+// A firmware tree kept in UTF-8: with the box checked, its file detects what the Shift-JIS
+// original detects, and the edit control shows the characters as Shift-JIS, the registered
+// form. Unchecked, the same bytes read as Shift-JIS give other characters.
+TEST_F(CommandTest, Utf8InputDetectsWhatTheShiftJisOriginalDetects) {
+    const std::string source = read_file(GLYFOR_FIXTURE_DIR "/literals.c");
+    ASSERT_FALSE(source.empty());
+    const std::string utf8 = utf8_of_cp932(source);
+    ASSERT_GT(utf8.size(), source.size());
+    write_file(path("utf8.c"), utf8);
+    ByteSpan rest{source.data(), source.size()};
+    const KanjiSet every_character = scan_cells(buffer_reader(rest), code_space(Charset::kCp932));
+    for (const bool utf8_input : {true, false}) {
+        SCOPED_TRACE(utf8_input);
+        if (utf8_input != (settings[kInputUtf8] != 0)) on_command(main_window, 0, kInputUtf8Row);
+        ASSERT_EQ(checked(kInputUtf8Row), utf8_input);
+        on_command(main_window, 0, kClearRow);
+        Seen scan;
+        EXPECT_EQ(command(kInputFileRow, choose(path("utf8.c"), scan)), 0);
+        const std::string shown = text_of(kDetectedEditRow);
+        if (utf8_input) {
+            EXPECT_EQ(settings[kDetectedCount], 108);
+            EXPECT_EQ(codes_of(set_of_text(shown)), codes_of(every_character));
+            EXPECT_EQ(shown, testing::canonical_text(source)) << "Shift-JIS in the edit control";
+        } else {
+            EXPECT_NE(codes_of(set_of_text(shown)), codes_of(every_character));
+        }
+    }
+    // The choice is kept in entry 7 of Glyfor.ini.
+    on_command(main_window, 0, kInputUtf8Row);
+    ASSERT_TRUE(checked(kInputUtf8Row));
+    close_window();
+    std::istringstream ini(read_file(path("Glyfor.ini")));
+    std::string line;
+    for (int i = 0; i <= 1 + kInputUtf8; ++i) std::getline(ini, line);
+    EXPECT_EQ(line, "1\r");
 }
 
 // Codes of the IBM rows after the grid, typed into the registered edit as a user types them:

@@ -31,7 +31,7 @@ bool is_whole_sjis(const char* text) {
 }
 
 TEST(ControlTableTest, RowsLieOnTheCanvasAndLabelledControlsHaveBothLabels) {
-    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 23, 24};
+    const std::set<int> empty = {3, 4, 5, 13, 14, 16, 17, 18, 23};
     for (int row = 0; row < kControlRows; ++row) {
         SCOPED_TRACE(row);
         const ControlDef def = row_of(row);
@@ -40,7 +40,7 @@ TEST(ControlTableTest, RowsLieOnTheCanvasAndLabelledControlsHaveBothLabels) {
         EXPECT_EQ(def.group, -1);
         EXPECT_LT(def.x1, def.x2);
         EXPECT_LT(def.y1, def.y2);
-        // Every item starts on the canvas (the last check box reaches a tenth of a line below).
+        // Every item starts on the canvas (the last check boxes reach a tenth of a line below).
         EXPECT_LE(def.x2, kCanvasColumns * 10);
         EXPECT_LT(def.y1, kCanvasLines * 10);
         EXPECT_TRUE(is_whole_sjis(def.japanese));
@@ -76,6 +76,22 @@ TEST(ControlTableTest, LiteralsCheckBoxIsAnOptionLikeTheOthers) {
     EXPECT_LE(box.x2, cc_rl.x1);
     EXPECT_GE(box.y1, row_of(kRegisteredCountRow).y2);
     EXPECT_STREQ(label(box, 1), "String literals only");
+}
+
+// The UTF-8 box says how "Input text file" reads, so it sits on that button's line, after the
+// detected count, and reaches the right edge of the edit controls.
+TEST(ControlTableTest, Utf8CheckBoxIsAnOptionOnTheInputLine) {
+    const ControlDef box = row_of(kInputUtf8Row);
+    const ControlDef input = row_of(kInputFileRow);
+    EXPECT_EQ(box.kind, kCheckBox);
+    EXPECT_EQ(box.index, kInputUtf8);
+    EXPECT_EQ(box.style, row_of(kOptionLiteralsRow).style);
+    EXPECT_EQ(box.y1, input.y1);
+    EXPECT_EQ(box.y2, input.y2);
+    EXPECT_GT(box.x1, row_of(kDetectedCountRow + 1).x2);
+    EXPECT_EQ(box.x2, row_of(kDetectedEditRow).x2);
+    EXPECT_STREQ(label(box, 0), "UTF-8\x93\xFC\x97\xCD");  // UTF-8入力
+    EXPECT_STREQ(label(box, 1), "UTF-8 input");
 }
 
 // The reading of the codes is an option below the literals box, on the line of the signed box,

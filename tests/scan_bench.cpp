@@ -16,8 +16,10 @@
 #include "app/registration.h"
 #include "app/state.h"
 #include "charset/charset.h"
+#include "charset/cp932.h"
 #include "charset/literal_scanner.h"
 #include "charset/sjis_scanner.h"
+#include "charset/utf8_scanner.h"
 #include "tests/text_support.h"
 
 namespace glyfor {
@@ -240,6 +242,148 @@ BENCHMARK(BM_ScanWithWarnings)
     ->Args({3, 0})
     ->Args({2, 1})
     ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same text as UTF-8 (64 MB, cut at a line end) and as its CP932 twin: a firmware tree kept
+// in UTF-8 should scan at no less than half the speed of the same tree in CP932, so the UTF-8
+// scan may take at most twice the time of the Shift-JIS one.
+struct TwinFiles {
+    std::array<std::string, kContentKinds * 2> paths;  // each content, CP932 then UTF-8
+    std::array<std::size_t, kContentKinds * 2> sizes{};
+    ~TwinFiles() {
+        for (const std::string& path : paths) {
+            if (!path.empty()) std::remove(path.c_str());
+        }
+    }
+};
+
+void write_bench_file(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+    std::fclose(file);
+}
+
+// The path and size of the twin of `content` in UTF-8 or in CP932.
+std::pair<const std::string&, std::size_t> twin_file(Content content, bool utf8) {
+    static TwinFiles files;
+    const auto at = static_cast<std::size_t>(content) * 2;
+    if (files.paths[at].empty()) {
+        // The Shift-JIS text converted character by character until the UTF-8 text is full;
+        // the few cells without a CP932 character are left out of both.
+        const std::string source = make_content(content);
+        std::string cp932;
+        std::string utf8;
+        cp932.reserve(kFileSize);
+        utf8.reserve(kFileSize + 4);
+        std::size_t cp932_line_end = 0;  // after the last LF that fits
+        std::size_t utf8_line_end = 0;
+        for (std::size_t i = 0; i < source.size() && utf8.size() <= kFileSize;) {
+            const auto lead = static_cast<unsigned char>(source[i]);
+            if (lead < 0x80) {
+                cp932 += source[i];
+                utf8 += source[i];
+                ++i;
+                if (lead != '\n') continue;
+                cp932_line_end = cp932.size();
+                utf8_line_end = utf8.size();
+                continue;
+            }
+            const auto trail = static_cast<unsigned char>(source[i + 1]);
+            i += 2;
+            const char32_t c = unicode_from_cp932(static_cast<std::uint16_t>(lead << 8 | trail));
+            if (c == 0) continue;
+            cp932 += static_cast<char>(lead);
+            cp932 += static_cast<char>(trail);
+            testing::append_utf8(utf8, c);
+        }
+        cp932.resize(cp932_line_end);
+        utf8.resize(utf8_line_end);
+        for (std::size_t utf8_file : {0u, 1u}) {
+            files.paths[at + utf8_file] = "/tmp/glyfor_scan_bench_twin_" +
+                                          std::to_string(static_cast<int>(content)) +
+                                          (utf8_file != 0 ? ".utf8" : ".cp932");
+        }
+        write_bench_file(files.paths[at], cp932);
+        write_bench_file(files.paths[at + 1], utf8);
+        files.sizes[at] = cp932.size();
+        files.sizes[at + 1] = utf8.size();
+    }
+    const std::size_t i = at + (utf8 ? 1 : 0);
+    return {files.paths[i], files.sizes[i]};
+}
+
+template <class Scanner, bool kUtf8>
+void BM_TwinScan(benchmark::State& state) {
+    const auto [path, size] = twin_file(static_cast<Content>(state.range(0)), kUtf8);
+    int cells = 0;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        Scanner scanner(code_space(Charset::kCp932));
+        scan_reader(ByteReader{file, read_file}, scanner);
+        std::fclose(file);
+        cells = count_set(scanner.cells());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["cells"] = cells;
+}
+BENCHMARK(BM_TwinScan<SjisScanner, false>)
+    ->Name("BM_TwinScanCp932")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TwinScan<Utf8Scanner, true>)
+    ->Name("BM_TwinScanUtf8")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TwinScan<LiteralScanner, false>)
+    ->Name("BM_TwinLiteralScanCp932")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TwinScan<Utf8LiteralScanner, true>)
+    ->Name("BM_TwinLiteralScanUtf8")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// glyfor-cli scan with its warnings on, over the twins of the wording tables without and with
+// one warned character per 4 KB, in CP932 and in UTF-8: in either, the warnings must cost less
+// than the scan itself.
+void BM_TwinScanWithWarnings(benchmark::State& state) {
+    const bool utf8 = state.range(2) != 0;
+    const auto [path, size] = twin_file(static_cast<Content>(state.range(0)), utf8);
+    const std::vector<std::string> inputs{path};
+    cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
+    rules.utf8 = utf8;
+    const auto diagnostics = cli::builtin_diagnostics(rules.charset, MessageCharset::kNone);
+    std::fflush(stderr);
+    const int saved_stderr = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    KanjiSet seen;
+    for (auto _ : state) {
+        seen = KanjiSet{};
+        if (cli::scan_inputs(inputs, rules, *diagnostics, seen, nullptr) != 0) {
+            state.SkipWithError("scan failed");
+        }
+    }
+    std::fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(null);
+    close(saved_stderr);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["cells"] = count_set(seen);
+}
+BENCHMARK(BM_TwinScanWithWarnings)
+    ->ArgNames({"content", "literals", "utf8"})
+    ->ArgsProduct({{2, 3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

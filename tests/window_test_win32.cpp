@@ -240,7 +240,7 @@ TEST_F(WindowTest, EveryControlOfTheTableWithItsIdentifierClassStyleAndRectangle
         EXPECT_EQ(rect.right - rect.left, at.width);
         EXPECT_EQ(rect.bottom - rect.top, at.height);
     }
-    EXPECT_EQ(created, 18);
+    EXPECT_EQ(created, 19);
 }
 
 struct Label {
@@ -267,6 +267,7 @@ const Label kLabels[] = {
     {26, L"CC-RLコンパイラ用", "for CC-RL Compiler"},
     {27, L"符号付データ", "Signed data"},
     {28, L"文字列リテラルのみ", "String literals only"},
+    {24, L"UTF-8入力", "UTF-8 input"},
 };
 
 TEST_F(WindowTest, LabelsInJapaneseWithoutASettingsFile) {
@@ -358,6 +359,35 @@ TEST_F(WindowTest, OptionBoxesStartFromTheirEntriesAndAreSavedThere) {
             << "the other options stay as they were";
         EXPECT_EQ(lines[1 + kOptionCcRl], "0");
         EXPECT_EQ(lines[1 + kOptionSigned], "0");
+    }
+}
+
+// Entry 7 was reserved too: an existing Glyfor.ini reads its input files as Shift-JIS.
+TEST_F(WindowTest, Utf8BoxStartsFromEntrySevenAndIsSavedThere) {
+    struct Case {
+        int stored;
+        int clicks;
+        int saved;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " clicked " << c.clicks);
+        IniContent ini;
+        ini.entries[kInputUtf8] = c.stored;
+        write_ini(ini);
+        start();
+        HWND box = control(kInputUtf8Row);
+        EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0),
+                  c.stored != 0 ? BST_CHECKED : BST_UNCHECKED);
+        for (int i = 0; i < c.clicks; ++i) {
+            SendMessageA(window_, WM_COMMAND, MAKEWPARAM(kInputUtf8Row, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(box));
+        }
+        close_by(WM_CLOSE);
+        const std::vector<std::string> lines = saved_lines();
+        ASSERT_GT(lines.size(), 1u + kInputUtf8);
+        EXPECT_EQ(lines[1 + kInputUtf8], std::to_string(c.saved));
+        EXPECT_EQ(lines[1 + kOptionLiterals], "0") << "the other options stay as they were";
     }
 }
 

@@ -12,11 +12,13 @@ namespace glyfor::cli {
 
 const CommandHelp kCheckHelp = {
     "check",
-    "check --font FONT [--glyphs BDF] [--literals] [--charset NAME] [--exact] [-q] FILE...\n",
+    "check --font FONT [--glyphs BDF] [--literals] [--charset NAME] [--exact] [-q] FILE...\n"
+    "check ... [--input-charset CS] FILE...\n",
     "check      Checks that the font file FONT shows every character the FILEs use. Each\n"
     "           one it lacks is an error at its first use over all FILEs:\n"
     "           FILE:LINE:COL: error: 0x88a0 (U+4E9C) is not in FONT. So is a character\n"
-    "           that is dropped (a code no font has); a blank glyph in FONT is a warning.\n"
+    "           that is dropped (a code no font has) and, in a UTF-8 FILE, one without a\n"
+    "           CP932 code; a blank glyph in FONT is a warning.\n"
     "           The last line tells how many are missing, dropped and blank, and how many\n"
     "           characters of FONT no FILE uses (28 bytes each). -q turns off only the\n"
     "           warnings; the errors stay.\n"
@@ -42,6 +44,7 @@ void declare_check(CLI::App& command, CheckOptions& options) {
     command.add_option("--font", options.font);
     command.add_flag("--literals", options.literals);
     command.add_flag("--exact", options.exact);
+    command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
     command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
@@ -57,6 +60,11 @@ int run_check(const CheckOptions& options) {
     Charset charset = Charset::kCp932;
     if (const int code = parse_charset(options.charset, Settings{}, charset); code != kExitOk)
         return code;
+    ScanRules rules{options.literals, !options.quiet, charset};
+    if (const int code = parse_input_charset(options.input_charset, false, rules.utf8);
+        code != kExitOk) {
+        return code;
+    }
     std::string bytes;
     if (const int code = read_font_file(options.font, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
@@ -70,7 +78,10 @@ int run_check(const CheckOptions& options) {
     d->font = &font->set;
     d->font_path = options.font;
     // A code FONT holds is a character even without the glyph file it was drawn from.
-    const ScanRules rules{options.literals, !options.quiet, charset, &glyphs, &font->set};
+    rules.user_glyphs = &glyphs;
+    rules.more_cells = &font->set;
+    // The compiler rejects such a character, so the build would fail anyway.
+    d->no_cp932_is_error = true;
     KanjiSet used;
     if (const int code = scan_inputs(options.inputs, rules, *d, used, nullptr); code != kExitOk) {
         return code;
@@ -84,7 +95,10 @@ int run_check(const CheckOptions& options) {
                  "characters of it used by no FILE (%d x %d = %d bytes of flash)\n",
                  d->missing, options.font.c_str(), d->dropped, d->blank_used, unused, unused,
                  kGlyphSize, unused * kGlyphSize);
-    const bool lost = d->missing + d->dropped > 0;
+    if (d->no_cp932_errors > 0) {
+        std::fprintf(stderr, "%d characters have no CP932 code\n", d->no_cp932_errors);
+    }
+    const bool lost = d->missing + d->dropped + d->no_cp932_errors > 0;
     return lost || (options.exact && unused > 0) ? kExitFileError : kExitOk;
 }
 

@@ -18,6 +18,7 @@ struct CheckOptions {
     std::string glyphs;  // the user glyph file
     bool literals = false;
     bool exact = false;
+    std::string input_charset;
     bool quiet = false;
     std::string charset;
     std::vector<std::string> inputs;

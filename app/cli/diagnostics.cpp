@@ -1,5 +1,6 @@
 #include "app/cli/diagnostics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace glyfor::cli {
@@ -34,6 +35,33 @@ bool first_time(std::uint8_t& flag) {
     return true;
 }
 
+void print_place(const Diagnostics& d, std::uint64_t line, std::uint64_t col, const char* kind) {
+    std::fprintf(stderr, "%s:%llu:%llu: %s: ", d.path, static_cast<unsigned long long>(line),
+                 static_cast<unsigned long long>(col), kind);
+}
+
+const char* fault_text(Utf8Fault fault) {
+    switch (fault) {
+        case Utf8Fault::kOverlong:
+            return "an overlong form";
+        case Utf8Fault::kSurrogate:
+            return "a surrogate";
+        case Utf8Fault::kBeyondUnicode:
+            return "beyond U+10FFFF";
+        case Utf8Fault::kStrayContinuation:
+            return "a continuation byte without a lead byte";
+        case Utf8Fault::kInvalidByte:
+            return "a byte that UTF-8 never uses";
+        case Utf8Fault::kCut:
+            return "a sequence cut short";
+        case Utf8Fault::kCutAtEnd:
+            return "a sequence cut short by the end of the file";
+        case Utf8Fault::kNone:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 void diagnose(void* context, const CharPosition& at) {
@@ -64,6 +92,41 @@ void diagnose(void* context, const CharPosition& at) {
     if (gate && first_time(d.reported_blank.flags[c])) ++d.blank_used;
     if (!d.warnings || !first_time(d.warned_blank.flags[c])) return;
     report(d, at, "warning", "has a blank glyph in " + d.blank_source);
+}
+
+void diagnose_utf8(void* context, const Utf8Place& place) {
+    auto& d = *static_cast<Diagnostics*>(context);
+    switch (place.kind) {
+        case Utf8PlaceKind::kCharacter:
+            diagnose(&d, CharPosition{place.code, place.gives_cell, place.line, place.col});
+            return;
+        case Utf8PlaceKind::kNoCp932: {
+            if (!d.no_cp932_is_error && !d.warnings) return;
+            if (d.told_no_cp932[place.character]) return;
+            d.told_no_cp932[place.character] = true;
+            if (d.no_cp932_is_error) ++d.no_cp932_errors;
+            print_place(d, place.line, place.col, d.no_cp932_is_error ? "error" : "warning");
+            std::fprintf(stderr, "%s has no CP932 code; the compiler will reject it\n",
+                         describe_code_point(place.character, d.charset).c_str());
+            return;
+        }
+        case Utf8PlaceKind::kMalformed:
+            if (!d.warnings || ++d.malformed > kMalformedShown) return;
+            print_place(d, place.line, place.col, "warning");
+            for (std::size_t i = 0; i < place.byte_count; ++i) {
+                std::fprintf(stderr, i == 0 ? "0x%02x" : " 0x%02x", place.bytes[i]);
+            }
+            std::fprintf(stderr, " is not UTF-8 (%s); skipped\n", fault_text(place.fault));
+            return;
+    }
+}
+
+void note_malformed(const Diagnostics& d) {
+    if (d.malformed <= kMalformedShown) return;
+    std::fprintf(stderr,
+                 "%s: note: %d more places that are not UTF-8; is the file Shift-JIS "
+                 "(--input-charset cp932)?\n",
+                 d.path, d.malformed - kMalformedShown);
 }
 
 std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset charset,

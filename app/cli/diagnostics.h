@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/message_charset.h"
 #include "charset/char_positions.h"
 #include "charset/charset.h"
+#include "charset/utf8_positions.h"
 #include "font/glyph_table.h"
 #include "font/user_glyphs.h"
 
@@ -35,12 +37,23 @@ struct Diagnostics {
     int missing = 0;
     int blank_used = 0;
     int dropped = 0;
+    // check only: a character of a UTF-8 FILE without a CP932 code is an error, not a warning.
+    bool no_cp932_is_error = false;
+    int no_cp932_errors = 0;
     // Per FILE.
     const char* path = nullptr;
     bool warnings = true;
     KanjiSet warned_blank;
     KanjiSet warned_dropped;
+    // UTF-8 FILEs: the characters without a CP932 code told so far, and how many places are
+    // no UTF-8.
+    std::bitset<0x110000> told_no_cp932;
+    int malformed = 0;
 };
+
+// A text that is not UTF-8 at all (a Shift-JIS file read as UTF-8) is not worth a message at
+// every byte: only the first ones are told, and a note at the end of the FILE counts the rest.
+inline constexpr int kMalformedShown = 10;
 
 // The members of `members` whose glyph is blank; the ideographic space is blank by design and
 // left out.
@@ -53,5 +66,9 @@ std::unique_ptr<Diagnostics> builtin_diagnostics(Charset reading, MessageCharset
 
 // The context is the Diagnostics.
 void diagnose(void* context, const CharPosition& at);
+// The same for a place in a UTF-8 FILE.
+void diagnose_utf8(void* context, const Utf8Place& place);
+// After the walk of a UTF-8 FILE: how many places of no UTF-8 went untold.
+void note_malformed(const Diagnostics& d);
 
 }  // namespace glyfor::cli

@@ -18,7 +18,8 @@ namespace glyfor::cli {
 const CommandHelp kGenerateHelp = {
     "generate",
     "generate [--settings INI] [--glyphs BDF] [--charset NAME] [-o OUT] FILE...\n"
-    "generate ... [--cc-rl] [--signed] [--literals] [-q] [--depfile DEP] FILE...\n"
+    "generate ... [--cc-rl] [--signed] [--literals] [--input-charset CS] [-q] FILE...\n"
+    "generate ... [--depfile DEP] FILE...\n"
     "generate ... [--preview PNG [--scale N]] FILE...\n",
     "generate   Writes the font source file OUT (default Glyfor.inc) for the registered\n"
     "           characters: those of INI, if given, and every character found in the FILEs.\n"
@@ -91,6 +92,7 @@ void declare_generate(CLI::App& command, GenerateOptions& options) {
     command.add_flag("--cc-rl", options.cc_rl);
     command.add_flag("--signed", options.as_signed);
     command.add_flag("--literals", options.literals);
+    command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
     command.add_option("--charset", options.charset);
     command.add_option("-o", options.output);
@@ -138,8 +140,13 @@ int run_generate(const GenerateOptions& options) {
     Charset charset = Charset::kCp932;
     if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
         return code;
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                          charset, &glyphs};
+    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                    charset, &glyphs};
+    if (const int code =
+            parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
+        code != kExitOk) {
+        return code;
+    }
     const auto diagnostics = builtin_diagnostics(rules.charset, message_charset(), glyphs);
     KanjiSet set = registered_of(*state, rules.charset, glyphs);
     if (const int code = scan_inputs(options.inputs, rules, *diagnostics, set, nullptr);

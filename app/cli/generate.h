@@ -20,6 +20,7 @@ struct GenerateOptions {
     bool cc_rl = false;
     bool as_signed = false;
     bool literals = false;
+    std::string input_charset;
     bool quiet = false;
     std::string charset;
     std::string output = "Glyfor.inc";

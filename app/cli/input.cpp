@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "app/cli/output.h"
+#include "app/cli/utf8_input.h"
 #include "app/settings.h"
 #include "app/user_glyph_file.h"
 #include "charset/literal_scanner.h"
@@ -124,19 +126,30 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
     return kExitOk;
 }
 
-namespace {
+int parse_input_charset(const std::string& text, bool otherwise, bool& utf8) {
+    std::string name;
+    for (const char c : text)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.empty()) {
+        utf8 = otherwise;
+    } else if (name == "cp932") {
+        utf8 = false;
+    } else if (name == "utf-8" || name == "utf8") {
+        utf8 = true;
+    } else {
+        return usage_error("--input-charset must be cp932 or utf-8, not " + text);
+    }
+    return kExitOk;
+}
 
 int stream_error(std::FILE* stream) {
     return std::ferror(stream) != 0 ? (errno != 0 ? errno : EIO) : 0;
 }
 
-// check tells and counts what is lost even with -q.
 bool losses_told(const ScanRules& rules, const Diagnostics& d) {
     return rules.warnings || d.font != nullptr;
 }
 
-// The cells whose first place in a FILE is worth a message: those with a blank glyph, and those
-// FONT lacks that no earlier FILE used.
 KanjiSet watched_cells(const ScanRules& rules, const Diagnostics& d) {
     KanjiSet watched;
     for (std::size_t c = 0; c < watched.flags.size(); ++c) {
@@ -147,8 +160,6 @@ KanjiSet watched_cells(const ScanRules& rules, const Diagnostics& d) {
     }
     return watched;
 }
-
-}  // namespace
 
 int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, Diagnostics& d,
                 KanjiSet& seen, KanjiSet* plain) {
@@ -166,6 +177,17 @@ int scan_inputs(const std::vector<std::string>& inputs, const ScanRules& rules, 
         d.warnings = rules.warnings;
         d.warned_blank = KanjiSet{};
         d.warned_dropped = KanjiSet{};
+        if (rules.utf8) {
+            KanjiSet cells;
+            KanjiSet whole;
+            const int error =
+                scan_utf8_stream(stream, rules, space, d, cells, plain ? &whole : nullptr);
+            std::fclose(stream);
+            if (error != 0) return file_error(path, error);
+            seen = union_of(seen, cells);
+            if (plain != nullptr) *plain = union_of(*plain, whole);
+            continue;
+        }
         // A FILE that cannot be read twice (a pipe) has its lines counted as it is scanned;
         // any other only when something was found, by a second read of its line breaks.
         const bool rereadable = std::fseek(stream, 0, SEEK_SET) == 0;

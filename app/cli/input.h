@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,22 @@ struct ScanRules {
     Charset charset = Charset::kCp932;  // how codes are read, and so which ones are characters
     const UserGlyphs* user_glyphs = nullptr;  // whose codes are characters too
     const KanjiSet* more_cells = nullptr;     // characters besides the code space: FONT's
+    bool utf8 = false;                        // the FILEs are UTF-8, not Shift-JIS
 };
+
+// The value of --input-charset: cp932 (Shift-JIS, the default) or utf-8, named as gcc's
+// -finput-charset names them. Without the option (`text` empty) the choice is `otherwise`,
+// the settings file's.
+int parse_input_charset(const std::string& text, bool otherwise, bool& utf8);
+
+// check tells and counts what is lost even with -q.
+bool losses_told(const ScanRules& rules, const Diagnostics& d);
+// The cells whose first place in a FILE is worth a message: those with a blank glyph, and those
+// FONT lacks that no earlier FILE used.
+KanjiSet watched_cells(const ScanRules& rules, const Diagnostics& d);
+
+// The errno of a stream that failed, 0 when it did not.
+int stream_error(std::FILE* stream);
 
 // The cells of every input, added to `seen` (and with the literal rules, every cell outside
 // literals too, to `plain` when given). Each FILE is scanned once; the places of what is worth

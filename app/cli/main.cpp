@@ -24,25 +24,31 @@ namespace {
 
 // What the commands that read input FILEs share.
 constexpr const char* kInputNotes =
-    "Input FILEs are Shift-JIS text. Their characters are the double-byte ones the font draws:\n"
-    "lead byte 0x81..0x9F or 0xE0..0xEF, and 0xF0..0xFC where the reading has a glyph (CP932's\n"
-    "IBM kanji 0xFA40..0xFC4B); a 0x1A byte ends a file. INI is a Glyfor.ini saved by the\n"
-    "window; it is only read, and must be whole: a cut or foreign file is an error.\n"
+    "Input FILEs are Shift-JIS text, or UTF-8 with --input-charset utf-8. Their characters\n"
+    "are the double-byte ones the font draws: lead byte 0x81..0x9F or 0xE0..0xEF, and\n"
+    "0xF0..0xFC where the reading has a glyph (CP932's IBM kanji 0xFA40..0xFC4B); a 0x1A byte\n"
+    "ends a file. INI is a Glyfor.ini saved by the window; it is only read, and must be whole:\n"
+    "a cut or foreign file is an error.\n"
     "  --literals  only the characters inside C string and character literals count, not\n"
     "              those of comments, code or #include names (also on when INI has it on)\n"
     "  --charset NAME  how the codes are read: cp932 (the default, as Windows and its\n"
     "              compilers write them) or shift_jis_2004 (JIS X 0213, whose 0xED/0xEE and\n"
     "              0xF0..0xFC are other kanji; also when INI has it on)\n"
+    "  --input-charset CS  cp932 (the default) or utf-8, as gcc's -finput-charset; INI's\n"
+    "              choice when not given. In utf-8 each character counts as the code that\n"
+    "              -fexec-charset=CP932 writes for it, a byte order mark at the start is\n"
+    "              skipped, a character without a CP932 code and bytes that are no UTF-8 get\n"
+    "              a warning, and COL counts characters\n"
     "  -q          no warnings\n"
     "Characters that are lost get a warning on stderr, FILE:LINE:COL: warning: ..., once per\n"
     "code and FILE at its first use: a code the font has no glyph for (a user-defined or\n"
     "vendor code, so the character is dropped) and a character whose glyph is blank.\n"
-    "LINE counts LF line breaks from 1, COL bytes from 1.\n";
+    "LINE counts LF line breaks from 1, COL bytes (characters in utf-8) from 1.\n";
 
 constexpr const char* kExitNotes =
     "Exit status: 0 done, 1 a file could not be read or written, FONT is not a valid font\n"
-    "file (FONT:LINE: error: ...), or check found a character missing, dropped or blank, or\n"
-    "with --exact one that no FILE uses; 2 wrong usage.\n"
+    "file (FONT:LINE: error: ...), or check found a character missing or dropped, in UTF-8\n"
+    "FILEs one without a CP932 code, or with --exact one that no FILE uses; 2 wrong usage.\n"
     "A message shows a character as 0x8abf (U+6F22 X): X in UTF-8 in a UTF-8 locale, as its\n"
     "Shift-JIS bytes in a Shift-JIS or CP932 locale, left out in any other.\n";
 
@@ -93,6 +99,7 @@ int parse_failure(const CLI::ParseError& error, const CLI::App& app) {
         if (option == "--text") value = " needs a text";
         if (option == "--size") value = " needs WxH";
         if (option == "--at") value = " needs X,Y";
+        if (option == "--input-charset") value = " needs cp932 or utf-8";
         return usage_error("option " + option + value);
     }
     if (app.get_subcommands().empty()) return usage_error("no command given");

@@ -18,7 +18,8 @@ const CommandHelp kPreviewHelp = {
     "preview",
     "preview [--glyphs BDF] [--scale N] [-o OUT.png] FONT\n"
     "preview --text TEXT | --text-file FILE --size WxH [--at X,Y] [--glyphs BDF] [--scale N] "
-    "-o OUT.png FONT\n",
+    "-o OUT.png FONT\n"
+    "preview ... --text-file FILE [--input-charset CS] ... FONT\n",
     "preview    Draws every glyph of the font file FONT as a PNG, 16 to a row in JIS order,\n"
     "           each labelled with its code; a blank glyph has a grey, hatched cell.\n"
     "           With --text or --text-file, draws the text instead as the firmware draws it\n"
@@ -34,6 +35,8 @@ const CommandHelp kPreviewHelp = {
     "  --text TEXT       in the terminal's character set: UTF-8 is converted to CP932\n"
     "  --text-file FILE  Shift-JIS bytes as stored; LF starts a new line, CR is skipped, and a\n"
     "                    NUL byte ends the text as it ends a C string\n"
+    "  --input-charset CS  cp932 (default) or utf-8: a UTF-8 FILE is converted to CP932 as\n"
+    "                    gcc -fexec-charset=CP932 converts it\n"
     "  --size WxH        the frame, 1..1024 pixels each way\n"
     "  --at X,Y          the top left corner of the first character (default 0,0); it may\n"
     "                    lie outside the frame\n",
@@ -64,6 +67,7 @@ void declare_preview(CLI::App& command, PreviewOptions& options) {
     command.add_option("-o", options.output);
     command.add_option("--text", options.text);
     command.add_option("--text-file", options.text_file);
+    command.add_option("--input-charset", options.input_charset);
     command.add_option("--size", options.size);
     command.add_option("--at", options.at);
     command.add_option("FONT", options.inputs);
@@ -171,6 +175,11 @@ int run_text_preview(const PreviewOptions& options) {
         return usage_error("--at must be X,Y, two whole numbers");
     int scale = 0;
     if (const int code = parse_scale(options.scale, scale); code != kExitOk) return code;
+    bool utf8 = false;
+    if (!options.input_charset.empty() && options.text_file.empty())
+        return usage_error("--input-charset goes with --text-file");
+    if (const int code = parse_input_charset(options.input_charset, false, utf8); code != kExitOk)
+        return code;
     const std::string& path = options.inputs.front();
     std::vector<NamedFile> files = {{"OUT", options.output, true}, {"FONT", path, false}};
     if (!options.text_file.empty()) files.push_back({"FILE", options.text_file, false});
@@ -189,6 +198,17 @@ int run_text_preview(const PreviewOptions& options) {
                    read_whole_file(options.text_file, kMaxTextFileSize, "text file to draw", text);
                code != kExitOk) {
         return code;
+    } else if (utf8) {
+        // The bytes the firmware stores, as the compiler writes them; a byte order mark that
+        // an editor put at the start is no text.
+        if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+        const TerminalText converted = shift_jis_from_terminal(text, MessageCharset::kUtf8);
+        if (!converted.ok) {
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, options.text_file.c_str(),
+                         converted.message.c_str());
+            return kExitFileError;
+        }
+        text = converted.bytes;
     }
     std::string bytes;
     if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
@@ -209,6 +229,7 @@ int run_text_preview(const PreviewOptions& options) {
 int run_preview(const PreviewOptions& options) {
     if (options.inputs.size() != 1) return usage_error("preview needs one FONT");
     if (!options.text.empty() || !options.text_file.empty()) return run_text_preview(options);
+    if (!options.input_charset.empty()) return usage_error("--input-charset goes with --text-file");
     if (!options.size.empty() || !options.at.empty())
         return usage_error("--size and --at go with --text or --text-file");
     int scale = 0;

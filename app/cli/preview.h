@@ -23,6 +23,7 @@ struct PreviewOptions {
     // A text drawn into a frame instead of the glyphs: typed, or in a file.
     std::vector<std::string> text;
     std::string text_file;
+    std::string input_charset;  // of text_file
     std::string size;
     std::string at;
 };

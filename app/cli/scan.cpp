@@ -14,7 +14,8 @@ namespace glyfor::cli {
 
 const CommandHelp kScanHelp = {
     "scan",
-    "scan [--settings INI] [--glyphs BDF] [--literals] [--charset NAME] [-q] FILE...\n",
+    "scan [--settings INI] [--glyphs BDF] [--literals] [--charset NAME] [-q] FILE...\n"
+    "scan ... [--input-charset CS] FILE...\n",
     "scan       Prints the characters of the FILEs that are not registered in INI to stdout\n"
     "           as Shift-JIS text in JIS order, 30 to a CR LF line, and their number to\n"
     "           stderr; with --literals also how many were skipped as only outside literals.\n"
@@ -27,6 +28,7 @@ void declare_scan(CLI::App& command, ScanOptions& options) {
     command.add_option("--glyphs", options.glyphs);
     command.add_option("--settings", options.settings_file);
     command.add_flag("--literals", options.literals);
+    command.add_option("--input-charset", options.input_charset);
     command.add_flag("-q", options.quiet);
     command.add_option("--charset", options.charset);
     command.add_option("FILE", options.inputs);
@@ -45,8 +47,13 @@ int run_scan(const ScanOptions& options) {
     Charset charset = Charset::kCp932;
     if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
         return code;
-    const ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                          charset, &glyphs};
+    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
+                    charset, &glyphs};
+    if (const int code =
+            parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
+        code != kExitOk) {
+        return code;
+    }
     const auto diagnostics = builtin_diagnostics(rules.charset, message_charset(), glyphs);
     KanjiSet seen;
     KanjiSet plain;

@@ -17,6 +17,7 @@ struct ScanOptions {
     std::string settings_file;
     std::string glyphs;  // the user glyph file
     bool literals = false;
+    std::string input_charset;
     bool quiet = false;
     std::string charset;
     std::vector<std::string> inputs;

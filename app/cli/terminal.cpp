@@ -6,56 +6,11 @@
 #include <cstdio>
 
 #include "charset/cp932.h"
+#include "charset/utf8.h"
 
 namespace glyfor::cli {
 
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The next character of UTF-8 text at `i`, which moves past it; -1 for a malformed sequence
-// (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
-long next_utf8(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
-    int length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 1, c = lead & 0x1Fu, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 2, c = lead & 0x0Fu, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 3, c = lead & 0x07u, least = 0x10000;
-    } else {
-        return -1;
-    }
-    for (int k = 0; k < length; ++k) {
-        if (i == text.size()) return -1;
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) return -1;
-        c = c << 6 | (byte & 0x3Fu);
-        ++i;
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
-    return static_cast<long>(c);
-}
 
 std::string hex(const char* format, unsigned value) {
     std::array<char, 16> text{};
@@ -87,15 +42,18 @@ TerminalText shift_jis_from_terminal(std::string_view text, MessageCharset chars
     }
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t start = i;
-        const long c = next_utf8(text, i);
-        if (c < 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const Utf8Unit unit = decode_utf8_unit(bytes + i, bytes + text.size(), true);
+        i += unit.length;
+        if (unit.fault != Utf8Fault::kNone) {
             result.message = "malformed UTF-8 at byte " + std::to_string(start + 1);
             return result;
         }
-        const std::int32_t code = cp932_from_unicode(static_cast<char32_t>(c));
+        const char32_t c = unit.character;
+        const std::int32_t code = cp932_from_unicode(c);
         if (code < 0) {
             std::string character;
-            append_utf8(character, static_cast<char32_t>(c));
+            append_utf8(character, c);
             result.message = hex("U+%04X", static_cast<unsigned>(c)) + " " + character +
                              " has no Shift-JIS (CP932) code";
             return result;
