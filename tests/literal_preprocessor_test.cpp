@@ -19,6 +19,7 @@
 #include "charset/charset.h"
 #include "charset/cp932.h"
 #include "charset/literal_scanner.h"
+#include "charset/utf8.h"
 #include "tests/text_support.h"
 
 namespace glyfor {
@@ -37,19 +38,6 @@ std::vector<SjisCode> character_pool() {
         }
     }
     return pool;
-}
-
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | u >> 6);
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | u >> 12);
-        out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
 }
 
 // The generated sources hold only ASCII and whole characters of the pool.

@@ -8,9 +8,12 @@
 
 #include "charset/charset.h"
 #include "charset/sjis_scanner.h"
+#include "charset/utf8.h"
 #include "font/sink.h"
 
 namespace glyfor::testing {
+
+using glyfor::append_utf8;
 
 // A sink that appends everything to the string.
 inline Sink string_sink(std::string& out) {
@@ -36,25 +39,6 @@ struct PieceReader {
         return n;
     }
 };
-
-// The character in UTF-8, as an editor saves it.
-inline void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The code space of the grid alone, as if nothing beyond it had a glyph.
 inline const CodeSpace& grid() {

@@ -65,10 +65,8 @@ int run_check(const CheckOptions& options) {
         code != kExitOk) {
         return code;
     }
-    std::string bytes;
-    if (const int code = read_font_file(options.font, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
-    if (const int code = load_font(options.font, bytes, *font); code != kExitOk) return code;
+    if (const int code = read_font(options.font, *font); code != kExitOk) return code;
     // The glyphs that count are FONT's own: a team may have drawn one by hand.
     auto d = std::make_unique<Diagnostics>();
     d->charset = message_charset();

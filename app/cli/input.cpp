@@ -80,10 +80,6 @@ KanjiSet registered_of(const SavedState& state, Charset charset, const UserGlyph
     return set;
 }
 
-int read_font_file(const std::string& path, std::string& bytes) {
-    return read_whole_file(path, kMaxFontSourceSize, "font file", bytes);
-}
-
 std::string user_glyph_path(const std::string& option, const SavedState* state) {
     if (!option.empty() || state == nullptr) return option;
     return state->slots[kSlotGlyphPath].data();
@@ -126,6 +122,14 @@ int load_font(const std::string& path, const std::string& bytes, FontFile& font)
     return kExitOk;
 }
 
+int read_font(const std::string& path, FontFile& font) {
+    std::string bytes;
+    if (const int code = read_whole_file(path, kMaxFontSourceSize, "font file", bytes);
+        code != kExitOk)
+        return code;
+    return load_font(path, bytes, font);
+}
+
 int parse_input_charset(const std::string& text, bool otherwise, bool& utf8) {
     std::string name;
     for (const char c : text)
@@ -140,6 +144,15 @@ int parse_input_charset(const std::string& text, bool otherwise, bool& utf8) {
         return usage_error("--input-charset must be cp932 or utf-8, not " + text);
     }
     return kExitOk;
+}
+
+int scan_rules_of(const ScanChoices& choices, const Settings& values, const UserGlyphs& glyphs,
+                  ScanRules& rules) {
+    rules = ScanRules{choices.literals || values[kOptionLiterals] != 0, !choices.quiet,
+                      Charset::kCp932, &glyphs};
+    if (const int code = parse_charset(choices.charset, values, rules.charset); code != kExitOk)
+        return code;
+    return parse_input_charset(choices.input_charset, values[kInputUtf8] != 0, rules.utf8);
 }
 
 int stream_error(std::FILE* stream) {

@@ -20,8 +20,6 @@ namespace glyfor::cli {
 // code.
 int read_whole_file(const std::string& path, std::size_t max_size, const char* what,
                     std::string& bytes);
-// A font file, read whole within the font reader's limit.
-int read_font_file(const std::string& path, std::string& bytes);
 
 // What the window would hold after loading the settings file: the tables are too big for
 // the stack.
@@ -50,6 +48,8 @@ int load_user_glyphs(const std::string& option, const SavedState* state, UserGly
 
 // A font file read with the reader, its faults told as compilers tell them.
 int load_font(const std::string& path, const std::string& bytes, FontFile& font);
+// The font file at `path`, read whole within the limit and then as above.
+int read_font(const std::string& path, FontFile& font);
 
 // What the scans of the FILEs look for besides their characters.
 struct ScanRules {
@@ -65,6 +65,17 @@ struct ScanRules {
 // -finput-charset names them. Without the option (`text` empty) the choice is `otherwise`,
 // the settings file's.
 int parse_input_charset(const std::string& text, bool otherwise, bool& utf8);
+
+// The options of a command that choose how FILEs are scanned, as typed.
+struct ScanChoices {
+    bool literals = false;
+    bool quiet = false;
+    const std::string& charset;
+    const std::string& input_charset;
+};
+// The rules of the options over what the settings file `values` holds; usage errors told.
+int scan_rules_of(const ScanChoices& choices, const Settings& values, const UserGlyphs& glyphs,
+                  ScanRules& rules);
 
 // check tells and counts what is lost even with -q.
 bool losses_told(const ScanRules& rules, const Diagnostics& d);

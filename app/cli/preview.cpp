@@ -210,10 +210,8 @@ int run_text_preview(const PreviewOptions& options) {
         }
         text = converted.bytes;
     }
-    std::string bytes;
-    if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
-    if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
+    if (const int code = read_font(path, *font); code != kExitOk) return code;
     // The frame the firmware draws once FONT is generated again with these glyphs.
     put_user_glyphs(glyphs, *font);
     const TextFrame frame = draw_firmware_text(*font, text, width, height, x, y);
@@ -243,10 +241,8 @@ int run_preview(const PreviewOptions& options) {
     if (const int code = load_user_glyphs(options.glyphs, nullptr, glyphs); code != kExitOk) {
         return code;
     }
-    std::string bytes;
-    if (const int code = read_font_file(path, bytes); code != kExitOk) return code;
     const auto font = std::make_unique<FontFile>();
-    if (const int code = load_font(path, bytes, *font); code != kExitOk) return code;
+    if (const int code = read_font(path, *font); code != kExitOk) return code;
     return write_preview(output, *font, scale, &glyphs);
 }
 

@@ -44,13 +44,10 @@ int run_scan(const ScanOptions& options) {
     if (const int code = load_user_glyphs(options.glyphs, state.get(), glyphs); code != kExitOk) {
         return code;
     }
-    Charset charset = Charset::kCp932;
-    if (const int code = parse_charset(options.charset, state->values, charset); code != kExitOk)
-        return code;
-    ScanRules rules{options.literals || state->values[kOptionLiterals] != 0, !options.quiet,
-                    charset, &glyphs};
+    ScanRules rules;
     if (const int code =
-            parse_input_charset(options.input_charset, state->values[kInputUtf8] != 0, rules.utf8);
+            scan_rules_of({options.literals, options.quiet, options.charset, options.input_charset},
+                          state->values, glyphs, rules);
         code != kExitOk) {
         return code;
     }
