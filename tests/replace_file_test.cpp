@@ -349,7 +349,9 @@ TEST_F(ReplaceFileTest, ATargetThatWouldNotChangeIsLeftUntouched) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(names(), Names{"out.inc"});
     // One byte more, one byte less or one byte other is a change.
-    for (const std::string& changed : {text + "x", text.substr(1), "y" + text.substr(1)}) {
+    std::string other = text;
+    other[0] = 'y';
+    for (const std::string& changed : {text + "x", text.substr(1), other}) {
         ASSERT_TRUE(replace(changed, true));
         EXPECT_EQ(read_file(target), changed);
         EXPECT_NE(fs::last_write_time(target), old_time);

@@ -259,7 +259,11 @@ std::string table_source(const Tables& tables) {
         out += "    {{  // " + (p == 0 ? std::string("empty") : first) + "\n";
         for (int i = 0; i < 256; i += 16) {
             out += "       ";
-            for (int j = i; j < i + 16; ++j) out += " " + hex(page[std::size_t(j)], 4) + ",";
+            for (int j = i; j < i + 16; ++j) {
+                out += ' ';
+                out += hex(page[std::size_t(j)], 4);
+                out += ',';
+            }
             out += "\n";
         }
         out += "    }},\n";
