@@ -29,7 +29,8 @@ run:
 
 # glyfor-cli as a Debian package in dist/, from an optimised native build of what it ships
 # alone: no Windows toolchain, no tests.
-deb: deps
+deb:
+	tools/install-deps deb
 	cmake --preset release
 	cmake --build --preset release --target deb-contents
 	cpack --preset deb
@@ -37,7 +38,7 @@ deb: deps
 
 # The packages in dist/: the Debian package, and the Windows programs as a zip, with the
 # window probe that its test opens the window with; the Windows test suite is not built.
-dist: deb
+dist: deps deb
 	cmake --preset windows
 	cmake --build --preset windows --target glyfor glyfor-cli window_probe
 	cpack --preset zip
