@@ -210,13 +210,9 @@ BENCHMARK(BM_Scan<LiteralScanner>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// glyfor-cli scan with its warnings on, over wording tables without and with one warned
-// character per 4 KB: the warnings must cost less than the scan itself. The messages go to
-// /dev/null.
-void BM_ScanWithWarnings(benchmark::State& state) {
-    const auto content = static_cast<Content>(state.range(0));
-    const std::vector<std::string> inputs{input_path(content)};
-    const cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
+// glyfor-cli's scan of `inputs` as the benchmark's loop, its messages sent to /dev/null.
+void scan_with_warnings(benchmark::State& state, const std::vector<std::string>& inputs,
+                        const cli::ScanRules& rules, std::size_t file_size) {
     const auto diagnostics = cli::builtin_diagnostics(rules.charset, MessageCharset::kNone);
     std::fflush(stderr);
     const int saved_stderr = dup(2);
@@ -233,8 +229,18 @@ void BM_ScanWithWarnings(benchmark::State& state) {
     dup2(saved_stderr, 2);
     close(null);
     close(saved_stderr);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_size));
     state.counters["cells"] = count_set(seen);
+}
+
+// glyfor-cli scan with its warnings on, over wording tables without and with one warned
+// character per 4 KB: the warnings must cost less than the scan itself. The messages go to
+// /dev/null.
+void BM_ScanWithWarnings(benchmark::State& state) {
+    const auto content = static_cast<Content>(state.range(0));
+    const std::vector<std::string> inputs{input_path(content)};
+    const cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
+    scan_with_warnings(state, inputs, rules, kFileSize);
 }
 BENCHMARK(BM_ScanWithWarnings)
     ->ArgNames({"content", "literals"})
@@ -362,24 +368,7 @@ void BM_TwinScanWithWarnings(benchmark::State& state) {
     const std::vector<std::string> inputs{path};
     cli::ScanRules rules{state.range(1) != 0, true, Charset::kCp932};
     rules.utf8 = utf8;
-    const auto diagnostics = cli::builtin_diagnostics(rules.charset, MessageCharset::kNone);
-    std::fflush(stderr);
-    const int saved_stderr = dup(2);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    KanjiSet seen;
-    for (auto _ : state) {
-        seen = KanjiSet{};
-        if (cli::scan_inputs(inputs, rules, *diagnostics, seen, nullptr) != 0) {
-            state.SkipWithError("scan failed");
-        }
-    }
-    std::fflush(stderr);
-    dup2(saved_stderr, 2);
-    close(null);
-    close(saved_stderr);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-    state.counters["cells"] = count_set(seen);
+    scan_with_warnings(state, inputs, rules, size);
 }
 BENCHMARK(BM_TwinScanWithWarnings)
     ->ArgNames({"content", "literals", "utf8"})
